@@ -1,0 +1,25 @@
+// Powering the virtual PC on and off, and running a program on it.
+#pragma once
+#include <string>
+
+#include "platform/reglages.h"
+
+namespace Pc {
+
+// Puts every device in its power-on state for these settings. Returns false, with the one-line
+// reason in erreur, when the settings describe a machine that cannot be built (FONDU_VESA).
+bool Allume(const Reglages& reglages, std::string& erreur);
+
+// The settings the machine was switched on with.
+const Reglages& ReglagesActuels();
+
+// Runs programme on the machine and ends the process the way DOS does: captures "fin", the
+// text-screen mirror on standard error for a non-zero code, the front end's last word.
+// Returns the exit code.
+int Execute(void (*programme)());
+
+// The whole host entry: settings from the environment (exit 255 with one line on error),
+// front end, programme. Returns the process exit code.
+int Principal(void (*programme)());
+
+}  // namespace Pc

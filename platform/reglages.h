@@ -1,0 +1,37 @@
+// The machine's settings (FONDU_* environment variables), read and checked at power-on.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Pc {
+
+struct Touche {
+  uint8_t Balayage = 0;   // BIOS scan code (AH)
+  uint8_t Caractere = 0;  // character code (AL)
+  friend bool operator==(const Touche&, const Touche&) = default;
+};
+
+struct Reglages {
+  bool Fenetre = false;           // FONDU_ECRAN: fenetre / aucun
+  bool AspectCarre = false;       // FONDU_ASPECT: carre / 4:3
+  std::vector<Touche> Touches;    // FONDU_TOUCHES
+  std::string Captures;           // FONDU_CAPTURES, empty: none
+  bool AttentesInstantanees = true;  // FONDU_ATTENTES
+  uint32_t Memoire = 520000;      // FONDU_MEMOIRE, heap bytes
+  bool SortieCp437 = false;       // FONDU_SORTIE
+  std::string Vesa;               // FONDU_VESA, checked by the VESA adapter
+};
+
+// Reads the settings through lit (the environment by default). On a bad value returns nothing
+// and puts the one-line message in erreur. fenetrePossible: built with the window and a display
+// is reachable (decides the defaults of FONDU_ECRAN and FONDU_ATTENTES).
+std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
+                                    bool fenetrePossible, std::string& erreur);
+
+// One key name of FONDU_TOUCHES ("A", "Entree", "F1", ...), or nothing.
+std::optional<Touche> ToucheNommee(const std::string& nom);
+
+}  // namespace Pc

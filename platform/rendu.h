@@ -1,0 +1,25 @@
+// Turns the screen as the VGA shows it into pictures: captures and the window both use this.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace Pc::Rendu {
+
+// The 16 text colours of the VGA attribute byte, as 8-bit RGB.
+extern const uint8_t CouleursTexte[16][3];
+
+// The screen as the current mode shows it.
+struct Image {
+  int Largeur = 0, Hauteur = 0;
+  bool Indexee = false;          // mode 13h and 8-bit VESA modes
+  std::vector<uint8_t> Pixels;   // indexed: one byte a pixel; else RGB, three bytes a pixel
+  uint8_t Palette[256][3] = {};  // 8-bit RGB of the DAC (indexed pictures)
+};
+
+// The current screen: 720x400 RGB for text mode (9-dot cells, the 8x16 font; blinking
+// attributes and the cursor drawn as curseurVisible / clignotementVisible say).
+Image ImageEcran(bool curseurVisible = false, bool clignotementVisible = true);
+// The same picture as RGB, three bytes a pixel.
+std::vector<uint8_t> EnRgb(const Image& image);
+
+}  // namespace Pc::Rendu
