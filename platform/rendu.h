@@ -1,6 +1,7 @@
 // Turns the screen as the VGA shows it into pictures: captures and the window both use this.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Pc::Rendu {
@@ -21,5 +22,10 @@ struct Image {
 Image ImageEcran(bool curseurVisible = false, bool clignotementVisible = true);
 // The same picture as RGB, three bytes a pixel.
 std::vector<uint8_t> EnRgb(const Image& image);
+
+// The text screen as UTF-8 rows for a terminal: the rows from the first to the last that is not
+// blank, trailing blanks cut, each ended by a newline; with couleurs, ANSI colours from the
+// attributes (attribute 07h left as the terminal's own colours, bit 7 as blink).
+std::string TexteEcranUtf8(bool couleurs);
 
 }  // namespace Pc::Rendu
