@@ -6,6 +6,9 @@ namespace Pc::Horloge {
 
 constexpr uint32_t TicksParJour = 1573040;  // 1800B0h
 
+// Power-on: the clock reads the host's local time of day.
+void Reinitialise();
+
 // Microseconds since the host's local midnight at power-on, on the machine's clock (host time
 // plus every instant wait).
 uint64_t Maintenant();

@@ -1,0 +1,99 @@
+// The BIOS of the machine.
+//   INT 10h AH=00h  set mode 03h (80x25 text: cells 20h/07h) or 13h (320x200x256: memory to 0),
+//                   cursor to 0,0, window to bank 0, the mode's default DAC palette
+//   INT 10h AH=02h/03h  set / get the cursor of page 0; AH=0Eh teletype; AH=0Fh current mode
+//   INT 10h AX=1130h    font information: BH=03h 8x8 shapes (00h-7Fh, 80h-FFh follow), BH=04h
+//                       the upper half
+//   INT 15h AH=86h  wait CX:DX microseconds
+//   INT 16h AH=00h  next key: AH scan code, AL character
+#include "platform/bios.h"
+
+#include <algorithm>
+
+#include "platform/clavier.h"
+#include "platform/execution.h"
+#include "platform/horloge.h"
+#include "platform/memoire.h"
+#include "platform/video.h"
+#include "platform/vga.h"
+
+namespace Pc::Bios {
+namespace {
+constexpr Loin ModeBios{Memoire::SegmentBios, 0x49};
+constexpr Loin ColonneCurseur{Memoire::SegmentBios, 0x50};
+constexpr Loin LigneCurseur{Memoire::SegmentBios, 0x51};
+}  // namespace
+
+void PlaceCurseur(uint8_t colonne, uint8_t ligne) {
+  EcritOctet(ColonneCurseur, colonne);
+  EcritOctet(LigneCurseur, ligne);
+  Vga::PlaceCurseurMateriel(uint16_t(ligne * 80 + colonne));
+}
+
+bool FixeModeStandard(uint8_t mode) {
+  if (mode == 0x03) {
+    Video::FixeMode({0x03, Video::Genre::Texte, 80, 25, 0});
+    Vga::EffaceTexte();
+    Dac::Charge(Dac::PaletteTexte());
+  } else if (mode == 0x13) {
+    Video::FixeMode({0x13, Video::Genre::Graphique, 320, 200, 8});
+    std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);
+    Dac::Charge(Dac::PaletteVga());
+  } else {
+    return false;
+  }
+  Video::FixeOrigines(0, 0);
+  EcritOctet(ModeBios, mode);
+  PlaceCurseur(0, 0);
+  return true;
+}
+
+void Int10(Registres& r) {
+  switch (Haut(r.ax)) {
+    case 0x00: FixeModeStandard(Bas(r.ax) & 0x7F); break;
+    case 0x02: PlaceCurseur(Bas(r.dx), Haut(r.dx)); break;
+    case 0x03:
+      r.dx = Mot(LitOctet(LigneCurseur), LitOctet(ColonneCurseur));
+      r.cx = 0x0607;
+      break;
+    case 0x0E: {
+      const char c = char(Bas(r.ax));
+      Teletype(std::string_view(&c, 1));
+      break;
+    }
+    case 0x0F: r.ax = Mot(80, uint8_t(Video::ModeActuel().Numero)); r.bx &= 0x00FF; break;
+    case 0x11:
+      if (Bas(r.ax) == 0x30) {
+        const uint8_t quoi = Haut(r.bx);
+        if (quoi == 0x03 || quoi == 0x04) {
+          r.es = Memoire::SegmentRom;
+          r.bp = uint16_t(Memoire::DecalagePolice8x8 + (quoi == 0x04 ? 1024 : 0));
+          r.cx = 8;
+          r.dx = Mot(Haut(r.dx), 24);
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+void Int15(Registres& r) {
+  if (Haut(r.ax) != 0x86) {
+    r.cf = true;
+    r.ax = Mot(0x86, Bas(r.ax));  // function not supported
+    return;
+  }
+  Horloge::Attend((uint64_t(r.cx) << 16) | r.dx);
+  r.cf = false;
+  r.ax = Mot(0, Bas(r.ax));
+}
+
+void Int16(Registres& r) {
+  const uint8_t f = Haut(r.ax);
+  if (f == 0x00 || f == 0x10) {
+    const Touche t = Clavier::LitTouche();
+    r.ax = Mot(t.Balayage, t.Caractere);
+  }
+}
+
+}  // namespace Pc::Bios

@@ -1,0 +1,15 @@
+// The machine's BIOS services: video (INT 10h outside VESA), wait (INT 15h), keyboard (INT 16h).
+#pragma once
+#include "platform/pc.h"
+
+namespace Pc::Bios {
+
+void Int10(Registres& r);
+void Int15(Registres& r);
+void Int16(Registres& r);
+// Sets a standard mode as INT 10h AH=00h does (03h or 13h); false for another mode number.
+bool FixeModeStandard(uint8_t mode);
+// The BIOS cursor of page 0 (0040h:0050h column, 0051h row), kept in step with the CRT.
+void PlaceCurseur(uint8_t colonne, uint8_t ligne);
+
+}  // namespace Pc::Bios

@@ -1,0 +1,50 @@
+// The one place that dispatches the program's port accesses, interrupts and far calls to the
+// machine's devices. Each access also lets the front end present a frame when one is due.
+#include "platform/bios.h"
+#include "platform/frontal.h"
+#include "platform/horloge.h"
+#include "platform/pc.h"
+#include "platform/vesa.h"
+#include "platform/vga.h"
+
+namespace Pc {
+
+uint8_t LitPort(uint16_t port) {
+  FrontalActuel().Anime();
+  uint8_t v = 0xFF;
+  if (port == 0x3DA) {
+    // Input status 1: bit 3 vertical retrace; bit 0 display disabled (set during it too).
+    return Horloge::EnRetrace() ? 0x09 : 0x00;
+  }
+  Vga::LitPort(port, v);
+  return v;
+}
+
+void EcritPort(uint16_t port, uint8_t v) { Vga::EcritPort(port, v); }
+
+void EcritPortMot(uint16_t port, uint16_t v) {
+  EcritPort(port, Bas(v));
+  EcritPort(uint16_t(port + 1), Haut(v));
+}
+
+void Interruption(uint8_t numero, Registres& r) {
+  FrontalActuel().Anime();
+  switch (numero) {
+    case 0x10:
+      if (Haut(r.ax) == 0x4F)
+        Vesa::Int10(r);
+      else
+        Bios::Int10(r);
+      break;
+    case 0x15: Bios::Int15(r); break;
+    case 0x16: Bios::Int16(r); break;
+    default: break;  // no other service is wired: the call returns with registers unchanged
+  }
+}
+
+void AppelLointain(Loin adresse, Registres& r) {
+  // Only the VESA window function lives in the machine's ROM; a call elsewhere returns at once.
+  Vesa::AppelRom(adresse, r);
+}
+
+}  // namespace Pc
