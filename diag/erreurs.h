@@ -18,9 +18,9 @@ void Demarre();
                                      const ChaineCourte& detail);
 
 // The report frame, shared with the VESA reports: CommenceRapport restores text mode (and
-// guards against a report raised while one is being written); TermineRapport leaves the empty
-// row and ends the process.
-void CommenceRapport();
+// guards against a report raised while one is being written: that one ends at once with its
+// code); TermineRapport leaves the empty row and ends the process.
+void CommenceRapport(uint8_t code = 1);
 // The second line: the arrow in white, the message and its full stop in light gray.
 void EcritRaison(const Chaine<76>& message);
 [[noreturn]] void TermineRapport(uint8_t code);
