@@ -15,6 +15,7 @@ constexpr uint64_t MicrosParJour = 86400ull * 1000000ull;
 uint64_t depuisMinuit = 0;  // at power-on
 Stable::time_point allumage = Stable::now();
 int64_t decalage = 0;
+uint64_t derniereAttente = 0;
 
 uint64_t HeureLocale() {
   const auto maintenant = std::chrono::system_clock::now();
@@ -32,6 +33,7 @@ void Reinitialise() {
   depuisMinuit = HeureLocale();
   allumage = Stable::now();
   decalage = 0;
+  derniereAttente = 0;
 }
 
 uint64_t Maintenant() {
@@ -52,11 +54,14 @@ bool EnRetrace() {
 }
 
 void Attend(uint64_t microsecondes) {
+  derniereAttente = microsecondes;
   if (ReglagesActuels().AttentesInstantanees)
     decalage += int64_t(microsecondes);
   else
     FrontalActuel().Attend(microsecondes);
 }
+
+uint64_t DerniereAttente() { return derniereAttente; }
 
 void Decale(int64_t microsecondes) { decalage += microsecondes; }
 

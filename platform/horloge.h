@@ -18,6 +18,8 @@ uint32_t Ticks();
 bool EnRetrace();
 // INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval).
 void Attend(uint64_t microsecondes);
+// The interval of the last INT 15h wait, in microseconds (what the program asked for).
+uint64_t DerniereAttente();
 // For tests: moves the machine's clock (microseconds may be negative).
 void Decale(int64_t microsecondes);
 // Sets the clock to this many microseconds after midnight.

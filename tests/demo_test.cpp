@@ -1,0 +1,80 @@
+// The demo sequence: its duration line, its timing across midnight, and whole headless runs.
+#include <gtest/gtest.h>
+
+#include "demo/demofondu.h"
+#include "platform/horloge.h"
+#include "tests/aide.h"
+
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DemoFondu, DurationLineDividesBy18Point6WithTwoDecimals) {
+  const std::pair<int32_t, const char*> lignes[] = {
+      {0, "0.00"}, {93, "5.00"}, {100, "5.38"}, {1000, "53.76"}, {-5, "-0.27"}};
+  for (const auto& [ticks, nombre] : lignes) {
+    char tampon[64];
+    EXPECT_EQ(DemoFondu::LigneDuree(ticks, tampon), std::string("Dur\x82" "e : ") + nombre + "s\r\n");
+  }
+}
+
+TEST(DemoFondu, TicksAcrossMidnightCountTheRealDuration) {
+  EXPECT_EQ(DemoFondu::TicksEcoules(1000, 1093), 93);
+  EXPECT_EQ(DemoFondu::TicksEcoules(Pc::Horloge::TicksParJour - 3, 4), 7);
+  EXPECT_EQ(DemoFondu::TicksEcoules(5, 5), 0);
+}
+
+struct Course {
+  Aide::Dossier Dossier;
+  Aide::Resultat Resultat;
+  explicit Course(std::map<std::string, std::string> env = {}, bool images = true) {
+    if (images) Aide::CopieImages(Dossier.Chemin);
+    env.emplace("FONDU_CAPTURES", (Dossier / "captures").string());
+    Resultat = Aide::Lance(Dossier.Chemin, env);
+  }
+  fs::path Capture(const std::string& nom) const { return Dossier / "captures" / nom; }
+};
+
+TEST(DemoFondu, AHeadlessRunEndsWithOneDurationLineAndThreeCaptures) {
+  Course course;
+  const auto& r = course.Resultat;
+  EXPECT_EQ(r.Code, 0) << r.Erreurs;
+  EXPECT_TRUE(std::regex_match(r.Sortie, std::regex("Durée : -?[0-9]+\\.[0-9]{2}s\n"))) << r.Sortie;
+  EXPECT_EQ(r.Erreurs, "");
+  const auto premiere = Aide::LitPng(course.Capture("001-touche.png"));
+  EXPECT_EQ(premiere.Largeur, 320);
+  EXPECT_TRUE(premiere.Indexee);
+  const auto deuxieme = Aide::LitPng(course.Capture("002-touche.png"));
+  EXPECT_EQ(deuxieme.Largeur, 720);
+  EXPECT_EQ(deuxieme.Hauteur, 400);
+  EXPECT_TRUE(fs::exists(course.Capture("002-touche.texte")));
+  EXPECT_TRUE(fs::exists(course.Capture("003-fin.png")));
+  EXPECT_FALSE(fs::exists(course.Capture("004-fin.png")));
+  // The duration line is on the text screen too, at the top left.
+  const std::string texte = Aide::Lit(course.Capture("002-touche.texte"));
+  ASSERT_EQ(texte.size(), 4000u);
+  std::string ligne;
+  for (int i = 0; i < 16; i += 2) ligne += texte[i];
+  EXPECT_EQ(ligne, "Dur\x82" "e : ");
+}
+
+TEST(DemoFondu, Cp437OutputGivesTheDosBytes) {
+  Course course({{"FONDU_SORTIE", "cp437"}});
+  EXPECT_EQ(course.Resultat.Code, 0);
+  EXPECT_TRUE(std::regex_match(course.Resultat.Sortie, std::regex("Dur\x82" "e : [0-9]+\\.[0-9]{2}s\r\n")))
+      << course.Resultat.Sortie;
+}
+
+TEST(DemoFondu, TooLittleHeapStopsWith203BeforeAnyModeChange) {
+  Course course({{"FONDU_MEMOIRE", "63999"}});
+  EXPECT_EQ(course.Resultat.Code, 203);
+  EXPECT_EQ(course.Resultat.Sortie, "");
+  EXPECT_NE(course.Resultat.Erreurs.find("Runtime error 203."), std::string::npos);
+  // Still in text mode: the only capture is the text screen at the end.
+  const auto fin = Aide::LitPng(course.Capture("001-fin.png"));
+  EXPECT_EQ(fin.Largeur, 720);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Mode 13h services, delay and keyboard, driven on the machine.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "platform/horloge.h"
+#include "platform/video.h"
+#include "screen13/clavier.h"
+#include "screen13/delai.h"
+#include "screen13/ecran13.h"
+#include "tests/aide.h"
+
+namespace {
+
+TEST(Ecran13, ModeSwitchesGoThroughTheBios) {
+  Aide::Allume();
+  Ecran13::Demarre();
+  EXPECT_EQ(Ecran13::EcranVideo, (Pc::Loin{0xA000, 0}));
+  Ecran13::ActiveMode13();
+  EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x13);
+  Ecran13::ActiveModeTexte();
+  EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x03);
+}
+
+TEST(Ecran13, CopieEcranCopiesAllBytesAndLeavesTheSource) {
+  std::vector<uint8_t> source(64000), destination(64000, 0xEE);
+  std::iota(source.begin(), source.end(), uint8_t(3));
+  const auto avant = source;
+  Ecran13::CopieEcran(source.data(), destination.data());
+  EXPECT_EQ(destination, source);
+  EXPECT_EQ(source, avant);
+}
+
+TEST(Ecran13, AttendBalayageReturnsAtARetraceStart) {
+  Aide::Allume();
+  Ecran13::AttendBalayage();
+  EXPECT_LT((Pc::Horloge::Maintenant() * 70) % 1000000, 77000u);
+}
+
+TEST(Delai, AttenteAsksTheBiosForMicroseconds) {
+  Aide::Allume();
+  // 2000 ms is CX = 001Eh, DX = 8480h; 65535 ms is CX = 03E7h, DX = FC18h.
+  for (const auto& [ms, micro] : {std::pair<uint16_t, uint64_t>{0, 0}, {2000, 0x001E8480}, {65535, 0x03E7FC18}}) {
+    Delai::Attente(ms);
+    EXPECT_EQ(Pc::Horloge::DerniereAttente(), micro) << ms;
+  }
+}
+
+TEST(Clavier, AttendToucheGivesTheCharacterOrTheScanCodeWithBit7) {
+  Pc::Reglages r;
+  r.Touches = {{0x1E, 0x41}, {0x1C, 0x0D}, {0x3B, 0x00}};
+  Aide::Allume(r);
+  EXPECT_EQ(Clavier::AttendTouche(), 0x41);
+  EXPECT_EQ(Clavier::AttendTouche(), 0x0D);
+  EXPECT_EQ(Clavier::AttendTouche(), 0xBB);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The virtual PC's devices seen through their state: modes, DAC, retrace, clock, keys, heap.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/clavier.h"
+#include "platform/execution.h"
+#include "platform/horloge.h"
+#include "platform/memoire.h"
+#include "platform/pc.h"
+#include "platform/tas.h"
+#include "platform/video.h"
+#include "tests/aide.h"
+
+namespace {
+
+using Pc::Loin;
+
+void FixeMode(uint8_t mode) {
+  Pc::Registres r;
+  r.ax = mode;
+  Pc::Interruption(0x10, r);
+}
+
+TEST(Machine, ModeSetsClearTheScreenAndLoadTheModesPalette) {
+  Aide::Allume();
+  Pc::EcritOctet({0xB800, 0}, 'X');
+  Pc::EcritOctet({0x40, 0x50}, 12);
+  FixeMode(0x13);
+  EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x13);
+  EXPECT_EQ(Pc::LitOctet({0x40, 0x50}), 0);
+  // Standard VGA default palette: EGA colours, the gray ramp, the hue ramps, black at the end.
+  const uint8_t* dac = Pc::Dac::Entrees();
+  const std::pair<int, std::array<uint8_t, 3>> attendus[] = {
+      {1, {0, 0, 0x2A}}, {6, {0x2A, 0x15, 0}}, {15, {0x3F, 0x3F, 0x3F}}, {16, {0, 0, 0}},
+      {31, {0x3F, 0x3F, 0x3F}}, {32, {0, 0, 0x3F}}, {40, {0x3F, 0, 0}}, {56, {0x1F, 0x1F, 0x3F}},
+      {104, {0, 0, 0x1C}}, {176, {0, 0, 0x10}}, {247, {0x0B, 0x0C, 0x10}}, {255, {0, 0, 0}}};
+  for (const auto& [i, rgb] : attendus)
+    EXPECT_EQ((std::array<uint8_t, 3>{dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]}), rgb) << "entry " << i;
+
+  Pc::EcritOctet({0xA000, 1234}, 77);
+  FixeMode(0x13);
+  EXPECT_EQ(Pc::LitOctet({0xA000, 1234}), 0);
+
+  FixeMode(0x03);
+  EXPECT_EQ(Pc::Video::ModeActuel().Type, Pc::Video::Genre::Texte);
+  for (uint16_t i = 0; i < 4000; i += 2) {
+    ASSERT_EQ(Pc::LitOctet({0xB800, i}), 0x20);
+    ASSERT_EQ(Pc::LitOctet({0xB800, uint16_t(i + 1)}), 0x07);
+  }
+}
+
+TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
+  Aide::Allume();
+  Pc::EcritPort(0x3C8, 255);
+  for (uint8_t v : {0xFF, 0x41, 0x80, 1, 2, 3}) Pc::EcritPort(0x3C9, v);
+  const uint8_t* dac = Pc::Dac::Entrees();
+  EXPECT_EQ(dac[765], 0x3F);
+  EXPECT_EQ(dac[766], 0x01);
+  EXPECT_EQ(dac[767], 0x00);
+  EXPECT_EQ(dac[0], 1);  // the index moved on from 255 to 0
+  Pc::EcritPort(0x3C7, 255);
+  uint8_t lus[6];
+  for (auto& v : lus) v = Pc::LitPort(0x3C9);
+  EXPECT_EQ(lus[0], 0x3F);
+  EXPECT_EQ(lus[3], 1);
+  EXPECT_EQ(lus[5], 3);
+}
+
+TEST(Machine, RetracePollingReturnsAtARetraceStart) {
+  Aide::Allume();
+  while (Pc::LitPort(0x3DA) & 8) {
+  }
+  while (!(Pc::LitPort(0x3DA) & 8)) {
+  }
+  // 70 frames a second: a retrace has just begun.
+  const uint64_t phase = (Pc::Horloge::Maintenant() * 70) % 1000000;
+  EXPECT_LT(phase, 77000u);
+}
+
+TEST(Machine, TickCountFollowsTheClockAndRestartsAtMidnight) {
+  Aide::Allume();
+  Pc::Horloge::Regle(86400ull * 1000000 - 2000000);  // two seconds before midnight
+  const uint32_t avant = Pc::LitDouble({0x40, 0x6C});
+  EXPECT_GE(avant, Pc::Horloge::TicksParJour - 40);
+  EXPECT_LT(avant, Pc::Horloge::TicksParJour);
+  Pc::Horloge::Decale(3000000);
+  EXPECT_LT(Pc::LitDouble({0x40, 0x6C}), 40u);
+  // One hour is 65543 ticks at 1193182/65536 a second.
+  Pc::Horloge::Regle(3600ull * 1000000);
+  EXPECT_EQ(Pc::LitDouble({0x40, 0x6C}), 65543u);
+  // The two halves read as words agree with the whole.
+  const uint32_t t = Pc::LitDouble({0x40, 0x6C});
+  EXPECT_EQ(Pc::LitMot({0x40, 0x6C}), uint16_t(t));
+}
+
+TEST(Machine, InstantWaitsMoveTheClockOn) {
+  Aide::Allume();
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  Pc::Registres r;
+  r.ax = 0x8600;
+  r.cx = 0x001E;
+  r.dx = 0x8480;  // 2 000 000 us
+  Pc::Interruption(0x15, r);
+  const uint64_t apres = Pc::Horloge::Maintenant();
+  EXPECT_GE(apres - avant, 2000000u);
+  EXPECT_LT(apres - avant, 2500000u);
+  EXPECT_FALSE(r.cf);
+}
+
+TEST(Machine, ScriptedKeysComeFirstInOrderThenEntree) {
+  Pc::Reglages reglages;
+  std::string erreur;
+  const char* script = "A,a,7,Entree,Echap,Espace,F1,F12,Virgule,Haut";
+  auto lus = Pc::LitReglages([&](const char* n) { return std::strcmp(n, "FONDU_TOUCHES") ? nullptr : script; },
+                             false, erreur);
+  ASSERT_TRUE(lus) << erreur;
+  Aide::Allume(*lus);
+  const uint16_t attendus[] = {0x1E41, 0x1E61, 0x0837, 0x1C0D, 0x011B, 0x3920, 0x3B00, 0x8600, 0x332C, 0x4800,
+                               0x1C0D, 0x1C0D};
+  for (uint16_t ax : attendus) {
+    Pc::Registres r;
+    Pc::Interruption(0x16, r);
+    EXPECT_EQ(r.ax, ax);
+  }
+  EXPECT_EQ(Pc::Clavier::NombreAttentes(), std::size(attendus));
+}
+
+TEST(Machine, HeapRoundsBlocksAndCountsFreeBytesExactly) {
+  Pc::Reglages r;
+  r.Memoire = 1000;
+  Aide::Allume(r);
+  EXPECT_EQ(Pc::Tas::MemoireLibre(), 1000u);
+  void* a = Pc::Tas::Alloue(1);
+  void* b = Pc::Tas::Alloue(100);
+  EXPECT_EQ(Pc::Tas::MemoireLibre(), 1000u - 8 - 104);
+  Pc::Tas::Libere(a, 1);
+  EXPECT_EQ(Pc::Tas::MemoireLibre(), 1000u - 104);
+  EXPECT_EQ(Pc::Tas::PlusGrandBloc(), 1000u - 8 - 104);
+  Pc::Tas::Libere(b, 100);
+  EXPECT_EQ(Pc::Tas::PlusGrandBloc(), 1000u);
+  try {
+    Pc::Tas::Alloue(1001);
+    FAIL() << "the allocation returned";
+  } catch (const Pc::FinProcessus& fin) {
+    EXPECT_EQ(fin.Code, 203);
+  }
+}
+
+TEST(Machine, RuntimeStopWritesItsLineOnTheTextScreen) {
+  Aide::Allume();
+  EXPECT_THROW(Pc::ArretExecution(100), Pc::FinProcessus);
+  std::string ligne;
+  for (uint16_t i = 0; i < 32; i += 2) ligne += char(Pc::LitOctet({0xB800, i}));
+  EXPECT_EQ(ligne.substr(0, 18), "Runtime error 100.");
+  EXPECT_EQ(Pc::LitOctet({0x40, 0x51}), 1);  // CR LF took the cursor to the next row
+}
+
+TEST(Machine, MemoryOutsideTheMapReadsFFAndRomIgnoresWrites) {
+  Aide::Allume();
+  EXPECT_EQ(Pc::LitOctet({0xB000, 0}), 0xFF);
+  const uint8_t avant = Pc::LitOctet({Pc::Memoire::SegmentRom, Pc::Memoire::DecalagePolice8x8 + 8 * 'A'});
+  Pc::EcritOctet({Pc::Memoire::SegmentRom, Pc::Memoire::DecalagePolice8x8 + 8 * 'A'}, uint8_t(~avant));
+  EXPECT_EQ(Pc::LitOctet({Pc::Memoire::SegmentRom, Pc::Memoire::DecalagePolice8x8 + 8 * 'A'}), avant);
+  EXPECT_EQ(Pc::Acces({0xA000, 0xFFF0}, 32), nullptr);  // a view never crosses a segment's end
+  EXPECT_NE(Pc::Acces({0xA000, 0}, 64000), nullptr);
+}
+
+TEST(Machine, FontServiceGivesTheRomTable) {
+  Aide::Allume();
+  Pc::Registres r;
+  r.ax = 0x1130;
+  r.bx = 0x0300;
+  Pc::Interruption(0x10, r);
+  EXPECT_EQ(r.es, Pc::Memoire::SegmentRom);
+  EXPECT_EQ(r.bp, Pc::Memoire::DecalagePolice8x8);
+  EXPECT_EQ(r.cx, 8);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The machine's settings: defaults, accepted values, and every refusal with its one line.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/reglages.h"
+#include "tests/aide.h"
+
+namespace {
+
+std::optional<Pc::Reglages> Lit(const std::map<std::string, std::string>& env, std::string& erreur,
+                                 bool fenetrePossible = false) {
+  return Pc::LitReglages(
+      [&](const char* nom) -> const char* {
+        auto it = env.find(nom);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      fenetrePossible, erreur);
+}
+
+TEST(Reglages, DefaultsFollowWhetherAWindowCanOpen) {
+  std::string erreur;
+  auto sans = Lit({}, erreur, false);
+  ASSERT_TRUE(sans);
+  EXPECT_FALSE(sans->Fenetre);
+  EXPECT_TRUE(sans->AttentesInstantanees);
+  EXPECT_EQ(sans->Memoire, 520000u);
+  EXPECT_FALSE(sans->SortieCp437);
+  EXPECT_FALSE(sans->AspectCarre);
+  auto avec = Lit({}, erreur, true);
+  ASSERT_TRUE(avec);
+  EXPECT_TRUE(avec->Fenetre);
+  EXPECT_FALSE(avec->AttentesInstantanees);
+  auto choisis = Lit({{"FONDU_ECRAN", "aucun"}, {"FONDU_ATTENTES", "reelles"}, {"FONDU_MEMOIRE", "0"},
+                      {"FONDU_SORTIE", "cp437"}, {"FONDU_ASPECT", "carre"}},
+                     erreur, true);
+  ASSERT_TRUE(choisis) << erreur;
+  EXPECT_FALSE(choisis->Fenetre);
+  EXPECT_FALSE(choisis->AttentesInstantanees);
+  EXPECT_EQ(choisis->Memoire, 0u);
+  EXPECT_TRUE(choisis->SortieCp437);
+  EXPECT_TRUE(choisis->AspectCarre);
+}
+
+TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
+  const std::pair<const char*, const char*> refus[] = {
+      {"FONDU_ECRAN", "window"},      {"FONDU_ECRAN", "fenetre"},  // no display in this table
+      {"FONDU_ASPECT", "16:9"},       {"FONDU_TOUCHES", "Entree,,A"},
+      {"FONDU_TOUCHES", "Enter"},     {"FONDU_TOUCHES", "F13"},
+      {"FONDU_TOUCHES", "é"},         {"FONDU_CAPTURES", "/proc/fondu/x"},
+      {"FONDU_ATTENTES", "rapides"},  {"FONDU_MEMOIRE", "16777217"},
+      {"FONDU_MEMOIRE", "-1"},        {"FONDU_MEMOIRE", "12k"},
+      {"FONDU_MEMOIRE", ""},          {"FONDU_SORTIE", "latin1"}};
+  for (const auto& [variable, valeur] : refus) {
+    std::string erreur;
+    EXPECT_FALSE(Lit({{variable, valeur}}, erreur)) << variable << "=" << valeur;
+    EXPECT_NE(erreur.find(variable), std::string::npos) << erreur;
+    EXPECT_NE(erreur.find(std::string("'") + valeur + "'"), std::string::npos) << erreur;
+    EXPECT_EQ(erreur.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Reglages, KeyNamesGiveTheirBiosCodes) {
+  const std::pair<const char*, Pc::Touche> touches[] = {
+      {"Entree", {0x1C, 0x0D}}, {"Echap", {0x01, 0x1B}}, {"Espace", {0x39, 0x20}}, {"A", {0x1E, 0x41}},
+      {"a", {0x1E, 0x61}},      {"F1", {0x3B, 0x00}},    {"F10", {0x44, 0x00}},    {"Tab", {0x0F, 0x09}},
+      {"Retour", {0x0E, 0x08}}, {"Virgule", {0x33, 0x2C}}, {"Bas", {0x50, 0x00}},  {"Gauche", {0x4B, 0x00}},
+      {"Droite", {0x4D, 0x00}}, {"?", {0x35, 0x3F}},     {"0", {0x0B, 0x30}}};
+  for (const auto& [nom, touche] : touches) EXPECT_EQ(Pc::ToucheNommee(nom), touche) << nom;
+}
+
+TEST(Reglages, TheProgramRefusesABadSettingWithExitCode255) {
+  Aide::Dossier dossier;
+  const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_MEMOIRE", "beaucoup"}});
+  EXPECT_EQ(r.Code, 255);
+  EXPECT_EQ(r.Sortie, "");
+  EXPECT_NE(r.Erreurs.find("FONDU_MEMOIRE='beaucoup'"), std::string::npos) << r.Erreurs;
+  EXPECT_EQ(std::count(r.Erreurs.begin(), r.Erreurs.end(), '\n'), 1);
+}
+
+}  // namespace
