@@ -1,0 +1,152 @@
+// Erreurs: the report screens byte for byte (characters and attributes), the cursor after them,
+// the exit codes, the cuts of over-long texts and the guard against a report inside a report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diag/console.h"
+#include "diag/erreurs.h"
+#include "diag/hexa.h"
+#include "platform/execution.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/video.h"
+
+namespace {
+
+// One row of the expected screen: runs of text, each with its attribute.
+struct Morceau {
+  std::string texte;
+  uint8_t attribut;
+};
+using Rangee = std::vector<Morceau>;
+
+class ErreursTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Console::Demarre();
+    Erreurs::Demarre();
+    Hexa::Demarre();
+    // A report starts from a cleared text screen even from a graphics mode full of pixels.
+    Pc::Registres r;
+    r.ax = 0x0013;
+    Pc::Interruption(0x10, r);
+  }
+
+  template <typename F>
+  static int CodeDe(F&& rapport) {
+    try {
+      rapport();
+    } catch (const Pc::FinProcessus& fin) {
+      return fin.Code;
+    }
+    ADD_FAILURE() << "the report returned";
+    return -1;
+  }
+
+  // The whole text screen must be these rows, then blank cells with attribute 07h.
+  static void AttendEcran(const std::vector<Rangee>& rangees) {
+    std::string attendu;
+    for (const Rangee& r : rangees) {
+      std::string ligne;
+      for (const Morceau& m : r)
+        for (char c : m.texte) {
+          ligne += c;
+          ligne += char(m.attribut);
+        }
+      ASSERT_LE(ligne.size(), 160u);
+      while (ligne.size() < 160) ligne += " \x07";
+      attendu += ligne;
+    }
+    while (attendu.size() < 4000) attendu += " \x07";
+    const std::string ecran(reinterpret_cast<const char*>(Pc::Video::MemoireTexte()), 4000);
+    for (int rangee = 0; rangee < 25; ++rangee)
+      EXPECT_EQ(ecran.substr(rangee * 160, 160), attendu.substr(rangee * 160, 160)) << "row " << rangee;
+  }
+
+  static void AttendCurseur(int colonne, int ligne) {
+    EXPECT_EQ(Pc::LitOctet({0x0040, 0x0050}), colonne);
+    EXPECT_EQ(Pc::LitOctet({0x0040, 0x0051}), ligne);
+    EXPECT_EQ(Pc::Video::PositionCurseur(), ligne * 80 + colonne);
+    EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x03);
+  }
+};
+
+const std::string Fleche(std::string("└> "_cp437.Vue()));
+
+TEST_F(ErreursTest, ImageQuiNEstPasPcx) {
+  const int code = CodeDe([] {
+    Erreurs::ErreurFatale("l'affichage de l'image PCX 'Aube.pcx'",
+                          "Cette image n'est pas au format Zsoft Paintbrush (.pcx)");
+  });
+  EXPECT_EQ(code, 1);
+  AttendEcran({{{"Erreur lors de l'affichage de l'image PCX 'Aube.pcx' :", 12}},
+               {{Fleche, 15}, {"Cette image n'est pas au format Zsoft Paintbrush (.pcx).", 7}},
+               {}});
+  AttendCurseur(0, 3);
+}
+
+TEST_F(ErreursTest, OuvertureEchoueeAvecSonCodeDos) {
+  Erreurs::CodeSortie = 2;
+  const int code = CodeDe([] {
+    Erreurs::ErreurFataleDetail("l'affichage d'une image PCX", "Fichier introuvable", "fichier:'Aube.pcx'");
+  });
+  EXPECT_EQ(code, 2);
+  AttendEcran({{{"Erreur lors de l'affichage d'une image PCX :", 12}},
+               {{Fleche, 15}, {"Fichier introuvable.", 7}},
+               {{"(fichier:'Aube.pcx')", 13}},
+               {}});
+  AttendCurseur(0, 4);
+  EXPECT_EQ(Console::Attribut, 7);
+}
+
+TEST_F(ErreursTest, TextesTropLongsCoupes) {
+  const std::string contexte(70, 'c'), message(90, 'm'), detail(100, 'd');
+  const int code = CodeDe([&] {
+    Erreurs::ErreurFataleDetail(ChaineCourte(contexte), ChaineCourte(message), ChaineCourte(detail));
+  });
+  EXPECT_EQ(code, 1);
+  // Each line fills its row exactly, so no empty row comes between them.
+  AttendEcran({{{"Erreur lors de ", 12}, {std::string(63, 'c'), 12}, {" :", 12}},
+               {{Fleche, 15}, {std::string(76, 'm') + ".", 7}},
+               {{"(" + std::string(78, 'd') + ")", 13}},
+               {}});
+  AttendCurseur(0, 4);
+}
+
+TEST_F(ErreursTest, ContexteDeSoixanteTroisCaracteres) {
+  const std::string contexte(63, 'x');
+  EXPECT_EQ(CodeDe([&] { Erreurs::ErreurFatale(ChaineCourte(contexte), "court"); }), 1);
+  AttendEcran({{{"Erreur lors de " + contexte + " :", 12}}, {{Fleche, 15}, {"court.", 7}}, {}});
+  AttendCurseur(0, 3);
+}
+
+TEST_F(ErreursTest, TextesVides) {
+  EXPECT_EQ(CodeDe([] { Erreurs::ErreurFataleDetail("", "", ""); }), 1);
+  AttendEcran({{{"Erreur lors de  :", 12}}, {{Fleche, 15}, {".", 7}}, {{"()", 13}}, {}});
+  AttendCurseur(0, 4);
+}
+
+TEST_F(ErreursTest, OctetsPassentTelsQuels) {
+  const auto contexte = "la recherche d'un mode vidéo"_cp437;
+  EXPECT_EQ(CodeDe([&] { Erreurs::ErreurFatale(contexte, "\x07\x0D\x0A"); }), 1);
+  AttendEcran({{{"Erreur lors de " + std::string(contexte.Vue()) + " :", 12}},
+               {{Fleche, 15}, {"\x07\x0D\x0A.", 7}},
+               {}});
+}
+
+TEST_F(ErreursTest, RapportPendantUnRapportTermineAussitot) {
+  Erreurs::CommenceRapport(1);
+  Console::Ecrit("premier");
+  // The second report neither clears the screen nor writes: it ends with its own code.
+  EXPECT_EQ(CodeDe([] {
+              Erreurs::CodeSortie = 5;
+              Erreurs::ErreurFatale("second", "second");
+            }),
+            5);
+  AttendEcran({{{"premier", 7}}});
+}
+
+}  // namespace
