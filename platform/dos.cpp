@@ -118,7 +118,7 @@ uint8_t Resout(std::string_view nom, std::string& chemin) {
   chemin.clear();
   std::size_t i = 0;
   if (parties.size() > 1 && parties[0].empty()) {
-    chemin = "/";
+    chemin.push_back('/');
     i = 1;
   }
   for (; i < parties.size(); ++i) {

@@ -1,0 +1,176 @@
+// The machine's DOS files: name lookup as on a FAT disk, open codes, block reads, seeks, closing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "platform/dos.h"
+#include "platform/execution.h"
+#include "tests/images_aide.h"
+
+namespace {
+
+using ImagesAide::CodeFin;
+namespace fs = std::filesystem;
+
+class DosFichiers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aide::Allume();
+    fs::create_directories(dossier_ / "Images" / "Vieilles");
+    Aide::Ecrit(dossier_ / "Images" / "Aube.pcx", "aube");
+    Aide::Ecrit(dossier_ / "dix.bin", "0123456789");
+    Aide::Ecrit(dossier_ / "lecture_seule.bin", "ro");
+    fs::permissions(dossier_ / "lecture_seule.bin", fs::perms::owner_read | fs::perms::group_read);
+  }
+  // The DOS code of opening nom with this access mode.
+  uint8_t Code(std::string_view nom, uint8_t mode = 2) {
+    Pc::Dos::Fichier f;
+    Pc::Dos::Assigne(f, nom);
+    Pc::Dos::FixeModeOuverture(mode);
+    const uint8_t code = Pc::Dos::Ouvre(f);
+    if (code == 0) Pc::Dos::Ferme(f);
+    return code;
+  }
+  std::string Contenu(std::string_view nom) {
+    Pc::Dos::Fichier f;
+    Pc::Dos::Assigne(f, nom);
+    Pc::Dos::FixeModeOuverture(0);
+    if (Pc::Dos::Ouvre(f) != 0) return "(absent)";
+    std::string s(static_cast<std::size_t>(Pc::Dos::Taille(f)), '\0');
+    Pc::Dos::LitBloc(f, s.data(), static_cast<uint32_t>(s.size()));
+    Pc::Dos::Ferme(f);
+    return s;
+  }
+  ImagesAide::DossierCourant dossier_;
+};
+
+TEST_F(DosFichiers, OpenCodes) {
+  const struct {
+    const char* nom;
+    uint8_t mode;
+    uint8_t code;
+  } cas[] = {
+      {"Images\\Aube.pcx", 2, 0},
+      {"images\\AUBE.PCX", 0, 0},          // every part matched without regard to case
+      {"IMAGES\\vieilles\\..\\aube.pcx", 0, 0},
+      {"Images/Aube.pcx", 0, 0},           // DOS takes the slash as a separator too
+      {"Images\\Brume.pcx", 0, 2},         // the file is missing
+      {"", 0, 2},
+      {"Dessins\\Aube.pcx", 0, 3},         // a directory part is missing
+      {"dix.bin\\Aube.pcx", 0, 3},         // a file used as a directory
+      {"Images\\", 0, 2},                  // no file name after the last directory
+      {"Images", 0, 5},                    // a directory cannot be opened as a file
+      {"Images\\Vieilles", 2, 5},
+      {"lecture_seule.bin", 0, 0},
+      {"lecture_seule.bin", 1, 5},         // a read-only file refuses writing, even to root
+      {"LECTURE_SEULE.BIN", 2, 5},
+      {"dix.bin", 3, 12},                  // no such access code
+      {"dix.bin", 0x40, 0},                // sharing bits above the access code are accepted
+  };
+  for (const auto& c : cas) EXPECT_EQ(Code(c.nom, c.mode), c.code) << c.nom << " mode " << int(c.mode);
+}
+
+TEST_F(DosFichiers, ExactNameWinsOverOtherCases) {
+  Aide::Ecrit(dossier_ / "nuit.pcx", "minuscules");
+  Aide::Ecrit(dossier_ / "NUIT.PCX", "majuscules");
+  EXPECT_EQ(Contenu("nuit.pcx"), "minuscules");
+  EXPECT_EQ(Contenu("NUIT.PCX"), "majuscules");
+  // Neither spelling exists: the first in sorted order is taken, every time.
+  EXPECT_EQ(Contenu("Nuit.pcx"), "majuscules");
+}
+
+TEST_F(DosFichiers, NamesAreCodePage437) {
+  Aide::Ecrit(dossier_ / "été.pcx", "accents");
+  EXPECT_EQ(Contenu(ImagesAide::Octets("été.pcx"_cp437)), "accents");
+  EXPECT_EQ(Contenu(ImagesAide::Octets("ÉTÉ.PCX"_cp437)), "accents");
+  // DOS names end at a NUL byte.
+  EXPECT_EQ(Contenu(std::string_view("dix.bin\0xyz", 11)), "0123456789");
+}
+
+TEST_F(DosFichiers, ReadsSeeksSizeAndPosition) {
+  Pc::Dos::Fichier f;
+  Pc::Dos::Assigne(f, "DIX.BIN");
+  ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+  EXPECT_EQ(Pc::Dos::Taille(f), 10);
+  char octets[4] = {};
+  Pc::Dos::LitBloc(f, octets, 3);
+  EXPECT_EQ(std::string(octets, 3), "012");
+  EXPECT_EQ(Pc::Dos::Position(f), 3);
+  Pc::Dos::Positionne(f, 7);
+  Pc::Dos::LitBloc(f, octets, 3);
+  EXPECT_EQ(std::string(octets, 3), "789");
+  // Any position may be set; there, reading nothing is fine.
+  Pc::Dos::Positionne(f, 1000);
+  EXPECT_EQ(Pc::Dos::Position(f), 1000);
+  Pc::Dos::LitBloc(f, octets, 0);
+  Pc::Dos::Ferme(f);
+  EXPECT_EQ(f.Poignee, -1);
+}
+
+TEST_F(DosFichiers, ShortReadStopsWithRuntimeError100) {
+  const struct {
+    int32_t position;
+    uint32_t n;
+  } cas[] = {{0, 11}, {9, 2}, {10, 1}, {1000, 1}, {-1, 1}};
+  for (const auto& c : cas) {
+    Pc::Dos::Fichier f;
+    Pc::Dos::Assigne(f, "dix.bin");
+    ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+    Pc::Dos::Positionne(f, c.position);
+    char octets[16];
+    EXPECT_EQ(CodeFin([&] { Pc::Dos::LitBloc(f, octets, c.n); }), 100) << c.position << " " << c.n;
+    Pc::Dos::Ferme(f);
+  }
+  EXPECT_NE(ImagesAide::Rangee(0).find("Runtime error 100."), std::string::npos);
+}
+
+TEST_F(DosFichiers, ClosedFileStopsWithRuntimeError103) {
+  Pc::Dos::Fichier f;
+  Pc::Dos::Assigne(f, "dix.bin");
+  char octet;
+  const std::function<void()> operations[] = {
+      [&] { Pc::Dos::LitBloc(f, &octet, 1); }, [&] { Pc::Dos::Positionne(f, 0); },
+      [&] { Pc::Dos::Taille(f); },              [&] { Pc::Dos::Position(f); },
+      [&] { Pc::Dos::Ferme(f); }};
+  for (const auto& operation : operations) EXPECT_EQ(CodeFin(operation), 103);
+  // Closed after use, too.
+  ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+  Pc::Dos::Ferme(f);
+  EXPECT_EQ(CodeFin([&] { Pc::Dos::LitBloc(f, &octet, 1); }), 103);
+}
+
+TEST_F(DosFichiers, WriteOnlyFileRefusesReading) {
+  Pc::Dos::Fichier f;
+  Pc::Dos::Assigne(f, "dix.bin");
+  Pc::Dos::FixeModeOuverture(1);
+  ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+  char octet;
+  EXPECT_EQ(CodeFin([&] { Pc::Dos::LitBloc(f, &octet, 1); }), 5);
+}
+
+TEST_F(DosFichiers, FifteenHandlesThenTooManyOpenFiles) {
+  std::vector<Pc::Dos::Fichier> fichiers(16);
+  for (int i = 0; i < 15; ++i) {
+    Pc::Dos::Assigne(fichiers[i], "dix.bin");
+    ASSERT_EQ(Pc::Dos::Ouvre(fichiers[i]), 0) << i;
+  }
+  Pc::Dos::Assigne(fichiers[15], "dix.bin");
+  EXPECT_EQ(Pc::Dos::Ouvre(fichiers[15]), 4);
+  Pc::Dos::Ferme(fichiers[3]);
+  EXPECT_EQ(Pc::Dos::Ouvre(fichiers[15]), 0);
+  // Reopening an open file closes it first: no handle is lost.
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Pc::Dos::Ouvre(fichiers[0]), 0);
+}
+
+TEST_F(DosFichiers, PowerOnClosesEverythingAndResetsTheMode) {
+  Pc::Dos::Fichier f;
+  Pc::Dos::Assigne(f, "dix.bin");
+  Pc::Dos::FixeModeOuverture(0);
+  ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+  Pc::Dos::Reinitialise();
+  EXPECT_EQ(Pc::Dos::ModeOuverture(), 2);
+  EXPECT_EQ(CodeFin([&] { Pc::Dos::Taille(f); }), 103);
+}
+
+}  // namespace
