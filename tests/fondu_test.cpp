@@ -1,0 +1,196 @@
+// Fondu: 64 passes, one value per pixel and pass toward the saved picture; every kernel gives
+// exactly the pass of the plain byte loop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "demo/demofondu.h"
+#include "demo/fondu.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+using DemoFondu::Noyau;
+constexpr uint32_t TailleEcran = 64000;
+constexpr uint32_t NombreBlocs = TailleEcran / DemoFondu::TailleBlocFondu;
+
+// The pass as the demo describes it, one byte at a time from the last pixel to the first: the
+// oracle every kernel is held to.
+void PasseReference(uint8_t* ecran, const uint8_t* cible) {
+  for (uint32_t i = TailleEcran; i-- != 0;) {
+    const uint8_t t = cible[i];
+    const uint8_t s = ecran[i];
+    if (t == s) continue;
+    ecran[i] = t > s ? uint8_t(s + 1) : uint8_t(s - 1);
+  }
+}
+
+uint32_t BlocsDifferents(const uint8_t* a, const uint8_t* b) {
+  uint32_t n = 0;
+  for (uint32_t bloc = 0; bloc < NombreBlocs; ++bloc) {
+    const uint32_t debut = bloc * DemoFondu::TailleBlocFondu;
+    n += std::memcmp(a + debut, b + debut, DemoFondu::TailleBlocFondu) != 0;
+  }
+  return n;
+}
+
+std::vector<Noyau> NoyauxDisponibles() {
+  std::vector<Noyau> n;
+  for (Noyau k : {Noyau::Octets, Noyau::Sse2, Noyau::Avx2})
+    if (DemoFondu::NoyauDisponible(k)) n.push_back(k);
+  return n;
+}
+
+const char* Nom(Noyau k) {
+  switch (k) {
+    case Noyau::Octets: return "bytes";
+    case Noyau::Sse2: return "SSE2";
+    case Noyau::Avx2: return "AVX2";
+  }
+  return "?";
+}
+
+class FonduTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Registres r;
+    r.ax = 0x0013;
+    Pc::Interruption(0x10, r);
+    ecran = Pc::Acces({0xA000, 0}, TailleEcran);
+    ASSERT_NE(nullptr, ecran);
+    DemoFondu::ImageSauvee = cible.data();
+  }
+  void TearDown() override { DemoFondu::ImageSauvee = nullptr; }
+
+  uint8_t* ecran = nullptr;
+  std::vector<uint8_t> cible = std::vector<uint8_t>(TailleEcran);
+};
+
+TEST_F(FonduTest, TheWidestKernelOfTheHostIsAvailable) {
+  EXPECT_TRUE(DemoFondu::NoyauDisponible(Noyau::Octets));
+  EXPECT_TRUE(DemoFondu::NoyauDisponible(DemoFondu::MeilleurNoyau()));
+#if defined(__x86_64__)
+  EXPECT_TRUE(DemoFondu::NoyauDisponible(Noyau::Sse2));
+  EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, DemoFondu::NoyauDisponible(Noyau::Avx2));
+#endif
+}
+
+// Random screens over the whole byte range, with equal pixels, neighbours and far pairs mixed so
+// that blocks of every kind (untouched, partly moving, all moving) occur in each pass.
+TEST_F(FonduTest, EveryKernelMatchesTheByteLoopPassByPass) {
+  for (Noyau noyau : NoyauxDisponibles()) {
+    std::mt19937 alea(2024);
+    std::vector<uint8_t> image(TailleEcran);
+    for (uint32_t i = 0; i < TailleEcran; ++i) {
+      const uint8_t t = uint8_t(alea());
+      cible[i] = t;
+      switch (alea() % 5) {
+        case 0: image[i] = t; break;
+        case 1: image[i] = uint8_t(t + 1 - 2 * (alea() & 1)); break;
+        case 2: image[i] = uint8_t(alea() & 0x3F); break;
+        default: image[i] = uint8_t(alea()); break;
+      }
+    }
+    // Whole blocks equal from the start, to see them never written.
+    for (uint32_t i = 0; i < TailleEcran; i += 7 * DemoFondu::TailleBlocFondu)
+      std::memcpy(image.data() + i, cible.data() + i, DemoFondu::TailleBlocFondu);
+    std::vector<uint8_t> attendu = image;
+    std::memcpy(ecran, image.data(), TailleEcran);
+
+    for (int passe = 0; passe < 64; ++passe) {
+      const uint32_t mobiles = BlocsDifferents(attendu.data(), cible.data());
+      PasseReference(attendu.data(), cible.data());
+      const uint32_t ecrits = DemoFondu::PasseFondu(ecran, cible.data(), noyau);
+      ASSERT_EQ(0, std::memcmp(attendu.data(), ecran, TailleEcran))
+          << Nom(noyau) << " kernel, pass " << passe + 1;
+      ASSERT_EQ(mobiles, ecrits) << Nom(noyau) << " kernel, pass " << passe + 1;
+    }
+  }
+}
+
+TEST_F(FonduTest, EqualScreensAreNeverWritten) {
+  std::mt19937 alea(5);
+  for (auto& t : cible) t = uint8_t(alea());
+  for (Noyau noyau : NoyauxDisponibles()) {
+    std::memcpy(ecran, cible.data(), TailleEcran);
+    for (int passe = 0; passe < 64; ++passe)
+      ASSERT_EQ(0u, DemoFondu::PasseFondu(ecran, cible.data(), noyau)) << Nom(noyau);
+  }
+  DemoFondu::Fondu();
+  EXPECT_EQ(0, std::memcmp(cible.data(), ecran, TailleEcran));
+}
+
+// One pixel's path, in the first, the last and a middle block of the screen, for each kernel:
+// its value after every pass, and whether the pass had to write its block.
+TEST_F(FonduTest, PixelPathsAcrossTheSixtyFourPasses) {
+  struct Cas {
+    uint8_t Depart, Cible, Fin;
+  };
+  const Cas cas[] = {
+      {0, 63, 63},    {63, 0, 0},     {200, 0, 136}, {10, 100, 74}, {0, 255, 64},
+      {255, 0, 191},  {254, 255, 255}, {1, 0, 0},     {63, 64, 64},  {128, 127, 127},
+  };
+  for (Noyau noyau : NoyauxDisponibles()) {
+    for (const Cas& c : cas) {
+      for (uint32_t position : {0u, 31u, 32000u, TailleEcran - 1}) {
+        std::memset(cible.data(), 9, TailleEcran);
+        std::memset(ecran, 9, TailleEcran);
+        cible[position] = c.Cible;
+        ecran[position] = c.Depart;
+        int valeur = c.Depart;
+        for (int passe = 1; passe <= 64; ++passe) {
+          const bool bouge = valeur != c.Cible;
+          valeur += valeur < c.Cible ? 1 : valeur > c.Cible ? -1 : 0;
+          ASSERT_EQ(bouge ? 1u : 0u, DemoFondu::PasseFondu(ecran, cible.data(), noyau))
+              << Nom(noyau) << " " << int(c.Depart) << "->" << int(c.Cible) << " pass " << passe;
+          ASSERT_EQ(valeur, ecran[position]) << Nom(noyau) << " pass " << passe;
+        }
+        EXPECT_EQ(c.Fin, ecran[position]) << Nom(noyau) << " " << int(c.Depart) << "->" << int(c.Cible);
+        ecran[position] = 9;
+        for (uint32_t i = 0; i < TailleEcran; ++i) ASSERT_EQ(9, ecran[i]) << "neighbour " << i;
+      }
+    }
+  }
+}
+
+TEST_F(FonduTest, RandomGrayPicturesEndEqualAndTheTargetStaysUnchanged) {
+  std::mt19937 alea(77);
+  for (uint32_t i = 0; i < TailleEcran; ++i) {
+    cible[i] = uint8_t(alea() & 0x3F);
+    ecran[i] = uint8_t(alea() & 0x3F);
+  }
+  ecran[0] = 0;
+  cible[0] = 63;
+  ecran[TailleEcran - 1] = 63;
+  cible[TailleEcran - 1] = 0;
+  const std::vector<uint8_t> sauvee = cible;
+
+  DemoFondu::Fondu();
+
+  EXPECT_EQ(0, std::memcmp(sauvee.data(), ecran, TailleEcran));
+  EXPECT_EQ(sauvee, cible);
+}
+
+// Outside 0..63 a pixel moves 64 values at most, so the screen can end short of its target.
+TEST_F(FonduTest, FarValuesStopAfterSixtyFourSteps) {
+  std::mt19937 alea(31);
+  std::vector<uint8_t> attendu(TailleEcran);
+  for (uint32_t i = 0; i < TailleEcran; ++i) {
+    cible[i] = uint8_t(alea());
+    ecran[i] = uint8_t(alea());
+    const int d = cible[i] - ecran[i];
+    attendu[i] = uint8_t(ecran[i] + (d > 64 ? 64 : d < -64 ? -64 : d));
+  }
+
+  DemoFondu::Fondu();
+
+  EXPECT_EQ(0, std::memcmp(attendu.data(), ecran, TailleEcran));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// NiveauxDeGris: gray levels from the DAC, the fixed ramp in the DAC, every pixel remapped.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "demo/demofondu.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr uint32_t TailleEcran = 64000;
+
+class GrisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Registres r;
+    r.ax = 0x0013;
+    Pc::Interruption(0x10, r);
+    ecran = Pc::Acces({0xA000, 0}, TailleEcran);
+    ASSERT_NE(nullptr, ecran);
+  }
+
+  static std::array<uint8_t, 768> Rampe() {
+    std::array<uint8_t, 768> t{};
+    for (int i = 0; i < 256; ++i) {
+      t[3 * i] = i < 64 ? uint8_t(i) : 0;
+      t[3 * i + 1] = i < 64 ? uint8_t(i) : 63;
+      t[3 * i + 2] = i < 64 ? uint8_t(i) : 0;
+    }
+    return t;
+  }
+
+  uint8_t* ecran = nullptr;
+};
+
+TEST_F(GrisTest, GrayLevelIsTheMeanWithTheRemainderDropped) {
+  struct Cas {
+    uint8_t Index, Rouge, Vert, Bleu, Gris;
+  };
+  const Cas cas[] = {
+      {0, 0, 0, 0, 0},     {1, 63, 63, 63, 63}, {2, 63, 0, 0, 21}, {3, 1, 1, 0, 0},
+      {4, 2, 2, 2, 2},     {5, 0, 63, 0, 21},   {6, 0, 0, 63, 21}, {7, 62, 63, 63, 62},
+      {255, 10, 20, 32, 20},
+  };
+  std::array<uint8_t, 768> dac{};
+  for (const Cas& c : cas) {
+    dac[3 * c.Index] = c.Rouge;
+    dac[3 * c.Index + 1] = c.Vert;
+    dac[3 * c.Index + 2] = c.Bleu;
+  }
+  Pc::Dac::Charge(dac.data());
+  for (const Cas& c : cas) ecran[c.Index] = c.Index;
+
+  DemoFondu::NiveauxDeGris();
+
+  for (const Cas& c : cas) {
+    EXPECT_EQ(c.Gris, DemoFondu::TableGris[c.Index]) << "index " << int(c.Index);
+    EXPECT_EQ(c.Gris, ecran[c.Index]) << "pixel of index " << int(c.Index);
+  }
+}
+
+// Every pixel ends as the gray of its old colour, wherever it lies on the screen, with the
+// default VGA palette in the DAC.
+TEST_F(GrisTest, EveryPixelTakesTheGrayOfItsColour) {
+  std::array<uint8_t, 768> avant{};
+  std::memcpy(avant.data(), Pc::Dac::Entrees(), 768);
+  std::vector<uint8_t> image(TailleEcran);
+  std::mt19937 alea(12);
+  for (auto& p : image) p = uint8_t(alea());
+  std::memcpy(ecran, image.data(), TailleEcran);
+
+  DemoFondu::NiveauxDeGris();
+
+  for (uint32_t p = 0; p < TailleEcran; ++p) {
+    const uint8_t* e = avant.data() + 3 * image[p];
+    ASSERT_EQ((e[0] + e[1] + e[2]) / 3, ecran[p]) << "offset " << p;
+  }
+}
+
+TEST_F(GrisTest, ScreenOfOneIndexBecomesItsGray) {
+  for (uint8_t k : {uint8_t(0), uint8_t(15), uint8_t(40), uint8_t(255)}) {
+    SetUp();
+    std::memset(ecran, k, TailleEcran);
+    DemoFondu::NiveauxDeGris();
+    const uint8_t* e = Pc::Dac::PaletteVga() + 3 * k;
+    const uint8_t gris = uint8_t((e[0] + e[1] + e[2]) / 3);
+    for (uint32_t p = 0; p < TailleEcran; ++p) ASSERT_EQ(gris, ecran[p]) << "index " << int(k);
+  }
+}
+
+TEST_F(GrisTest, DacAndWorkingPaletteHoldTheRampAfterwards) {
+  std::array<uint8_t, 768> quelconque{};
+  std::mt19937 alea(3);
+  for (auto& v : quelconque) v = uint8_t(alea() & 0x3F);
+  Pc::Dac::Charge(quelconque.data());
+
+  DemoFondu::NiveauxDeGris();
+
+  const auto rampe = Rampe();
+  EXPECT_EQ(0, std::memcmp(Pc::Dac::Entrees(), rampe.data(), 768));
+  EXPECT_EQ(0, std::memcmp(DemoFondu::PaletteTravail, rampe.data(), 768));
+}
+
+TEST_F(GrisTest, ConvertingAGrayPictureAgainChangesNothing) {
+  std::mt19937 alea(8);
+  for (uint32_t p = 0; p < TailleEcran; ++p) ecran[p] = uint8_t(alea());
+  DemoFondu::NiveauxDeGris();
+  std::vector<uint8_t> gris(ecran, ecran + TailleEcran);
+
+  DemoFondu::NiveauxDeGris();
+
+  EXPECT_EQ(0, std::memcmp(gris.data(), ecran, TailleEcran));
+  for (int n = 0; n < 64; ++n) EXPECT_EQ(n, DemoFondu::TableGris[n]);
+}
+
+}  // namespace
