@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -16,6 +17,7 @@ class Chaine {
   constexpr Chaine() = default;
   constexpr Chaine(std::string_view texte) { Ajoute(texte); }
   constexpr Chaine(const char* texte) : Chaine(std::string_view(texte)) {}
+  Chaine(const std::string& texte) : Chaine(std::string_view(texte)) {}
   template <std::size_t M>
   constexpr Chaine(const Chaine<M>& autre) : Chaine(autre.Vue()) {}
   template <std::size_t M>

@@ -29,8 +29,8 @@ TEST(DemoFondu, TicksAcrossMidnightCountTheRealDuration) {
 struct Course {
   Aide::Dossier Dossier;
   Aide::Resultat Resultat;
-  explicit Course(std::map<std::string, std::string> env = {}, bool images = true) {
-    if (images) Aide::CopieImages(Dossier.Chemin);
+  explicit Course(std::map<std::string, std::string> env = {}) {
+    Aide::CopieImages(Dossier.Chemin);
     env.emplace("FONDU_CAPTURES", (Dossier / "captures").string());
     Resultat = Aide::Lance(Dossier.Chemin, env);
   }
@@ -61,14 +61,14 @@ TEST(DemoFondu, AHeadlessRunEndsWithOneDurationLineAndThreeCaptures) {
 }
 
 TEST(DemoFondu, Cp437OutputGivesTheDosBytes) {
-  Course course({{"FONDU_SORTIE", "cp437"}});
+  Course course(std::map<std::string, std::string>{{"FONDU_SORTIE", "cp437"}});
   EXPECT_EQ(course.Resultat.Code, 0);
   EXPECT_TRUE(std::regex_match(course.Resultat.Sortie, std::regex("Dur\x82" "e : [0-9]+\\.[0-9]{2}s\r\n")))
       << course.Resultat.Sortie;
 }
 
 TEST(DemoFondu, TooLittleHeapStopsWith203BeforeAnyModeChange) {
-  Course course({{"FONDU_MEMOIRE", "63999"}});
+  Course course(std::map<std::string, std::string>{{"FONDU_MEMOIRE", "63999"}});
   EXPECT_EQ(course.Resultat.Code, 203);
   EXPECT_EQ(course.Resultat.Sortie, "");
   EXPECT_NE(course.Resultat.Erreurs.find("Runtime error 203."), std::string::npos);
