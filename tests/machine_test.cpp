@@ -53,7 +53,7 @@ TEST(Machine, ModeSetsClearTheScreenAndLoadTheModesPalette) {
 TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
   Aide::Allume();
   Pc::EcritPort(0x3C8, 255);
-  for (uint8_t v : {0xFF, 0x41, 0x80, 1, 2, 3}) Pc::EcritPort(0x3C9, v);
+  for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x80), uint8_t(1), uint8_t(2), uint8_t(3)}) Pc::EcritPort(0x3C9, v);
   const uint8_t* dac = Pc::Dac::Entrees();
   EXPECT_EQ(dac[765], 0x3F);
   EXPECT_EQ(dac[766], 0x01);
@@ -151,7 +151,7 @@ TEST(Machine, RuntimeStopWritesItsLineOnTheTextScreen) {
   Aide::Allume();
   EXPECT_THROW(Pc::ArretExecution(100), Pc::FinProcessus);
   std::string ligne;
-  for (uint16_t i = 0; i < 32; i += 2) ligne += char(Pc::LitOctet({0xB800, i}));
+  for (uint16_t i = 0; i < 36; i += 2) ligne += char(Pc::LitOctet({0xB800, i}));
   EXPECT_EQ(ligne.substr(0, 18), "Runtime error 100.");
   EXPECT_EQ(Pc::LitOctet({0x40, 0x51}), 1);  // CR LF took the cursor to the next row
 }
