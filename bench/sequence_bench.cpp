@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
+#include "demo/demofondu.h"
+#include "platform/machine.h"
 #include "screen13/ecran13.h"
 
 static void BM_CopieEcran(benchmark::State& etat) {
@@ -16,3 +19,18 @@ static void BM_CopieEcran(benchmark::State& etat) {
   etat.SetBytesProcessed(int64_t(etat.iterations()) * Ecran13::TailleEcran);
 }
 BENCHMARK(BM_CopieEcran);
+
+// The whole demo, headless with instant waits, on the sample pictures.
+static void BM_SequenceComplete(benchmark::State& etat) {
+  const auto ancien = std::filesystem::current_path();
+  std::filesystem::current_path(FONDU_IMAGES);
+  for (auto _ : etat) {
+    std::string erreur;
+    Pc::Allume(Pc::Reglages{}, erreur);
+    const int code = Pc::Execute(&DemoFondu::Execute);
+    if (code != 0) etat.SkipWithError("the demo did not complete");
+    benchmark::DoNotOptimize(code);
+  }
+  std::filesystem::current_path(ancien);
+}
+BENCHMARK(BM_SequenceComplete)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,198 @@
+// Speed of the cross-fade and of the gray conversion, each beside the plain loop it competes with.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "demo/demofondu.h"
+#include "demo/fondu.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BANC_X86 1
+#endif
+
+namespace {
+
+constexpr uint32_t TailleEcran = 64000;
+constexpr int NombrePasses = 64;
+
+// The machine on, in mode 13h; returns the host view of the screen.
+uint8_t* AllumeEnMode13(benchmark::State& etat) {
+  std::string erreur;
+  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
+    etat.SkipWithError(erreur.c_str());
+    return nullptr;
+  }
+  Pc::Registres r;
+  r.ax = 0x0013;
+  Pc::Interruption(0x10, r);
+  uint8_t* ecran = Pc::Acces({0xA000, 0}, TailleEcran);
+  if (ecran == nullptr) etat.SkipWithError("no host view of the screen");
+  return ecran;
+}
+
+std::vector<uint8_t> ImageGrise(uint32_t graine) {
+  std::mt19937 alea(graine);
+  std::vector<uint8_t> image(TailleEcran);
+  for (auto& p : image) p = uint8_t(alea() & 0x3F);
+  return image;
+}
+
+// Two targets, a and b, with the screen starting as a: every run of the fade ends on its target,
+// which is the other one's start, so alternating the target repeats the same work with no copy.
+struct Fondus {
+  std::vector<uint8_t> A, B;
+};
+
+Fondus PireCas() { return {std::vector<uint8_t>(TailleEcran, 0), std::vector<uint8_t>(TailleEcran, 63)}; }
+
+void ExecuteFondus(benchmark::State& etat, Fondus f) {
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  std::memcpy(ecran, f.A.data(), TailleEcran);
+  bool versB = true;
+  for (auto _ : etat) {
+    DemoFondu::ImageSauvee = versB ? f.B.data() : f.A.data();
+    DemoFondu::Fondu();
+    benchmark::ClobberMemory();
+    versB = !versB;
+  }
+  DemoFondu::ImageSauvee = nullptr;
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+}
+
+// Every pixel 63 levels from its target, so every block is written in 63 of the 64 passes.
+void BM_FonduPireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas()); }
+BENCHMARK(BM_FonduPireCas);
+
+void BM_FonduEcransEgaux(benchmark::State& etat) {
+  const auto image = ImageGrise(1);
+  ExecuteFondus(etat, {image, image});
+}
+BENCHMARK(BM_FonduEcransEgaux);
+
+void BM_FonduGrisAleatoires(benchmark::State& etat) { ExecuteFondus(etat, {ImageGrise(2), ImageGrise(3)}); }
+BENCHMARK(BM_FonduGrisAleatoires);
+
+// The baseline: the fade as the demo states it, one byte at a time. Left to itself the compiler
+// would vectorise this loop and the comparison would no longer be with the loop as written, so
+// vectorisation is switched off for it.
+#if defined(__clang__)
+#define BOUCLE_TELLE_QUELLE _Pragma("clang loop vectorize(disable) interleave(disable)")
+#define SANS_VECTORISATION
+#else
+#define BOUCLE_TELLE_QUELLE
+#define SANS_VECTORISATION __attribute__((optimize("no-tree-vectorize")))
+#endif
+
+SANS_VECTORISATION void FonduTelQuel(uint8_t* ecran, const uint8_t* cible) {
+  for (int passe = 0; passe < NombrePasses; ++passe) {
+    BOUCLE_TELLE_QUELLE
+    for (uint32_t i = TailleEcran; i-- != 0;) {
+      const uint8_t t = cible[i];
+      const uint8_t s = ecran[i];
+      if (t == s) continue;
+      ecran[i] = t > s ? uint8_t(s + 1) : uint8_t(s - 1);
+    }
+  }
+}
+
+void BM_BoucleSimplePireCas(benchmark::State& etat) {
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  const Fondus f = PireCas();
+  std::memcpy(ecran, f.A.data(), TailleEcran);
+  bool versB = true;
+  for (auto _ : etat) {
+    FonduTelQuel(ecran, versB ? f.B.data() : f.A.data());
+    benchmark::ClobberMemory();
+    versB = !versB;
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+}
+BENCHMARK(BM_BoucleSimplePireCas);
+
+// The read bound: both images read 64 times and folded into one value, at the widest the
+// processor reads, so that the fade is held to the cost of its reads alone.
+uint8_t PlieOctets(const uint8_t* a, const uint8_t* b) {
+  uint8_t pli = 0;
+  for (uint32_t i = 0; i < TailleEcran; ++i) pli = uint8_t(pli | (a[i] ^ b[i]));
+  return pli;
+}
+
+#if BANC_X86
+__attribute__((target("avx2"))) uint8_t PlieAvx2(const uint8_t* a, const uint8_t* b) {
+  __m256i p0 = _mm256_setzero_si256(), p1 = _mm256_setzero_si256();
+  for (uint32_t i = 0; i < TailleEcran; i += 64) {
+    const auto* va = reinterpret_cast<const __m256i*>(a + i);
+    const auto* vb = reinterpret_cast<const __m256i*>(b + i);
+    p0 = _mm256_or_si256(p0, _mm256_xor_si256(_mm256_loadu_si256(va), _mm256_loadu_si256(vb)));
+    p1 = _mm256_or_si256(p1, _mm256_xor_si256(_mm256_loadu_si256(va + 1), _mm256_loadu_si256(vb + 1)));
+  }
+  const __m256i p = _mm256_or_si256(p0, p1);
+  return uint8_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(p, _mm256_setzero_si256())) != -1);
+}
+#endif
+
+void BM_BorneLecture(benchmark::State& etat) {
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  const Fondus f = PireCas();
+  std::memcpy(ecran, f.A.data(), TailleEcran);
+  for (auto _ : etat) {
+    uint32_t pli = 0;
+    for (int passe = 0; passe < NombrePasses; ++passe) {
+#if BANC_X86
+      if (__builtin_cpu_supports("avx2")) {
+        pli += PlieAvx2(ecran, f.B.data());
+      } else {
+        pli += PlieOctets(ecran, f.B.data());
+      }
+#else
+      pli += PlieOctets(ecran, f.B.data());
+#endif
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(pli);
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+}
+BENCHMARK(BM_BorneLecture);
+
+void BM_NiveauxDeGris(benchmark::State& etat) {
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  std::mt19937 alea(4);
+  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
+  for (auto _ : etat) {
+    DemoFondu::NiveauxDeGris();
+    benchmark::ClobberMemory();
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
+}
+BENCHMARK(BM_NiveauxDeGris);
+
+// The plain loop the gray conversion is held to: every screen byte through a 256-byte table.
+void BM_TableSimple(benchmark::State& etat) {
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = uint8_t(i * 167 + 13);  // a permutation
+  benchmark::DoNotOptimize(table);
+  std::mt19937 alea(4);
+  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
+  for (auto _ : etat) {
+    for (uint32_t p = 0; p < TailleEcran; ++p) ecran[p] = table[ecran[p]];
+    benchmark::ClobberMemory();
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
+}
+BENCHMARK(BM_TableSimple);
+
+}  // namespace
