@@ -1,0 +1,194 @@
+// The VESA BIOS extension of the machine's card (INT 10h AH=4Fh):
+//   00h  VbeInfoBlock at ES:DI (signature, version, OEM strings and mode list in ROM, memory)
+//   01h  ModeInfoBlock of mode CX at ES:DI; 014Fh for a mode outside the catalogue
+//   02h  set mode BX (bit 15: keep video memory; bit 14, a linear frame buffer, is refused)
+//   03h  current mode in BX
+//   05h  BH=00h: window BL to position DX; BH=01h: position of window BL in DX
+// The window function in ROM (far call) does what function 05h does. Positions are in
+// granularity units; the A000h window shows video memory from position x granularity on, for
+// reads through the readable window and for writes through the writable one.
+// A status set in FONDU_VESA (statutNN) is returned in AX instead of 004Fh, and the call then
+// fills and changes nothing.
+#include "platform/vesa.h"
+
+#include <algorithm>
+
+#include "platform/bios.h"
+#include "platform/memoire.h"
+#include "platform/vesa_carte.h"
+#include "platform/video.h"
+
+namespace Pc::Vesa {
+namespace {
+
+constexpr uint16_t Reussi = 0x004F;
+constexpr uint16_t Echoue = 0x014F;
+
+Carte carte;
+Compteurs compteurs;
+uint16_t positions[2] = {0, 0};  // windows A and B
+uint16_t modeBx = 0x0003;        // what function 03h answers while that mode is shown
+uint32_t origines[2] = {0, 0};   // the origins this adapter last gave the window (read, write)
+
+uint8_t FenetreLecture() { return carte.FenetreA & 2 ? 0 : carte.FenetreB & 2 ? 1 : 0; }
+uint8_t FenetreEcriture() { return carte.FenetreA & 4 ? 0 : carte.FenetreB & 4 ? 1 : 0; }
+
+void PlaceFenetres() {
+  const uint32_t unite = uint32_t(carte.GranulariteKio) * 1024u;
+  origines[0] = positions[FenetreLecture()] * unite;
+  origines[1] = positions[FenetreEcriture()] * unite;
+  Video::FixeOrigines(origines[0], origines[1]);
+}
+
+// A standard mode set through the BIOS puts the window back at bank 0; the adapter sees it from
+// the window origins having changed under it.
+void SuitModeBios() {
+  if (Video::OrigineLecture() != origines[0] || Video::OrigineEcriture() != origines[1]) {
+    positions[0] = positions[1] = 0;
+    origines[0] = Video::OrigineLecture();
+    origines[1] = Video::OrigineEcriture();
+  }
+}
+
+void Ecrit(Loin a, const uint8_t* octets, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) EcritOctet(Avance(a, uint16_t(i)), octets[i]);
+}
+
+Video::Mode ModeVideo(const ModeCatalogue& m) {
+  return {m.Numero, Video::Genre::Graphique, m.Largeur, m.Hauteur, m.Bits};
+}
+
+void InfoAdaptateur(Registres& r) {
+  if (carte.Statut00) {
+    r.ax = *carte.Statut00;
+    return;
+  }
+  const Loin bloc{r.es, r.di};
+  const bool vbe2 = LitOctet(bloc) == 'V' && LitOctet(Avance(bloc, 1)) == 'B' &&
+                    LitOctet(Avance(bloc, 2)) == 'E' && LitOctet(Avance(bloc, 3)) == '2';
+  const auto b = InfoAdaptateur(carte, vbe2);
+  Ecrit(bloc, b.data(), b.size());
+  r.ax = Reussi;
+}
+
+void InfoMode(Registres& r) {
+  ++compteurs.Fonction01;
+  if (const auto s = carte.Statut01Mode.find(r.cx); s != carte.Statut01Mode.end()) {
+    r.ax = s->second;
+    return;
+  }
+  if (carte.Statut01) {
+    r.ax = *carte.Statut01;
+    return;
+  }
+  const ModeCatalogue* m = Cherche(r.cx);
+  if (!m) {
+    r.ax = Echoue;
+    return;
+  }
+  const auto b = InfoMode(carte, *m);
+  Ecrit({r.es, r.di}, b.data(), b.size());
+  r.ax = Reussi;
+}
+
+void FixeMode(Registres& r) {
+  const uint16_t numero = r.bx & 0x3FFF;
+  if (r.bx & 0x4000) {
+    r.ax = Echoue;  // no linear frame buffer on this card
+    return;
+  }
+  if (numero < 0x100) {
+    r.ax = Bios::FixeModeStandard(uint8_t(numero)) ? Reussi : Echoue;
+  } else if (const ModeCatalogue* m = Cherche(numero)) {
+    Video::FixeMode(ModeVideo(*m));
+    if (!(r.bx & 0x8000)) std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);
+    if (m->Bits == 8) Dac::Charge(Dac::PaletteVga());
+    r.ax = Reussi;
+  } else {
+    r.ax = Echoue;
+    return;
+  }
+  modeBx = numero;
+  positions[0] = positions[1] = 0;
+  PlaceFenetres();
+}
+
+void ModeActuel(Registres& r) {
+  if (carte.Statut03) {
+    r.ax = *carte.Statut03;
+    return;
+  }
+  const uint16_t numero = Video::ModeActuel().Numero;
+  r.bx = numero == (modeBx & 0x3FFF) ? modeBx : numero;
+  r.ax = Reussi;
+}
+
+// Function 05h, and the window function.
+void Fenetre(Registres& r) {
+  if (carte.Statut05) {
+    r.ax = *carte.Statut05;
+    return;
+  }
+  const uint8_t fenetre = Bas(r.bx);
+  if (fenetre > 1 || Haut(r.bx) > 1) {
+    r.ax = Echoue;
+    return;
+  }
+  if (Haut(r.bx) == 0) {
+    positions[fenetre] = r.dx;
+    PlaceFenetres();
+  } else {
+    r.dx = positions[fenetre];
+  }
+  r.ax = Reussi;
+}
+
+}  // namespace
+
+bool Configure(const std::string& texte, std::string& erreur) {
+  Carte nouvelle;
+  if (!LitCarte(texte, nouvelle, erreur)) return false;
+  carte = nouvelle;
+  compteurs = {};
+  EcritRom(carte, Memoire::Rom() + Memoire::DebutZoneVesa);
+  Video::ReinitialiseMemoire(carte.MemoireKio * 1024u);
+  modeBx = carte.ModeDepart;
+  positions[0] = positions[1] = 0;
+  const uint16_t numero = carte.ModeDepart & 0x3FFF;
+  if (numero == 0x13) {
+    Bios::FixeModeStandard(0x13);
+  } else if (const ModeCatalogue* m = Cherche(numero)) {
+    Video::FixeMode(ModeVideo(*m));
+    if (m->Bits == 8) Dac::Charge(Dac::PaletteVga());
+  }
+  if (numero != 0x03) positions[0] = positions[1] = carte.Position;
+  PlaceFenetres();
+  return true;
+}
+
+void Int10(Registres& r) {
+  SuitModeBios();
+  switch (Bas(r.ax)) {
+    case 0x00: InfoAdaptateur(r); break;
+    case 0x01: InfoMode(r); break;
+    case 0x02: FixeMode(r); break;
+    case 0x03: ModeActuel(r); break;
+    case 0x05:
+      ++compteurs.Fonction05;
+      Fenetre(r);
+      break;
+    default: break;  // AL stays the function number, not 4Fh: not supported
+  }
+}
+
+bool AppelRom(Loin adresse, Registres& r) {
+  if (adresse != Loin{Memoire::SegmentRom, DecalageFonction}) return false;
+  SuitModeBios();
+  ++compteurs.AppelsFenetre;
+  Fenetre(r);
+  return true;
+}
+
+const Compteurs& CompteursAppels() { return compteurs; }
+
+}  // namespace Pc::Vesa

@@ -1,0 +1,53 @@
+// The VESA adapter's description (from FONDU_VESA), its mode catalogue and the records its BIOS
+// fills, shared by the adapter's files.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Pc::Vesa {
+
+struct ModeCatalogue {
+  uint16_t Numero;
+  uint16_t Largeur, Hauteur;
+  uint8_t Bits;  // 8, 15, 16, 24, 32
+};
+// The catalogue, in ascending order of mode numbers; nullptr for a mode outside it.
+const std::vector<ModeCatalogue>& Catalogue();
+const ModeCatalogue* Cherche(uint16_t numero);
+constexpr uint8_t OctetsParPixel(uint8_t bits) { return uint8_t((bits + 7) / 8); }
+
+struct Carte {
+  uint16_t Version = 0x0200;
+  std::vector<uint16_t> Modes;  // the listed modes, without the FFFFh end
+  uint16_t ModeDepart = 0x0003;  // BX of function 03h at power-on
+  uint16_t Position = 0;
+  uint16_t GranulariteKio = 64;
+  uint8_t FenetreA = 0x07, FenetreB = 0x00;
+  bool Fonction = true;
+  uint32_t MemoireKio = 4096;
+  std::optional<uint16_t> Statut00, Statut01, Statut03, Statut05;
+  std::map<uint16_t, uint16_t> Statut01Mode;
+  std::map<uint16_t, uint16_t> AttributsMode;  // ModeAttributes of one mode instead of 001Bh
+};
+
+// Reads FONDU_VESA; false with the one-line reason.
+bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur);
+
+// Where the adapter's part of the ROM (segment C000h) holds what.
+constexpr uint16_t DecalageOem = 0x0000;      // OEM strings
+constexpr uint16_t DecalageListe = 0x0100;    // mode list, FFFFh-terminated
+constexpr uint16_t DecalageFonction = 0x0F00; // the window function
+constexpr std::size_t ModesMax = (DecalageFonction - DecalageListe) / 2 - 1;
+
+// The ROM bytes of the adapter's area, 0000h-0FFFh.
+void EcritRom(const Carte& carte, uint8_t* rom);
+// The VbeInfoBlock (256 bytes, or 512 for a VBE 2.0 caller that asked with "VBE2").
+std::vector<uint8_t> InfoAdaptateur(const Carte& carte, bool vbe2);
+// The ModeInfoBlock of a catalogue mode, as the VBE standard lays it out.
+std::array<uint8_t, 256> InfoMode(const Carte& carte, const ModeCatalogue& mode);
+
+}  // namespace Pc::Vesa
