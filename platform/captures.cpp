@@ -81,7 +81,7 @@ void Prend(const char* suffixe) {
   // The capture shows the screen as the program left it: no cursor, blinking text visible.
   bon = EcritPng(base + ".png", Rendu::ImageEcran(false, true)) && bon;
   // A capture that cannot be written does not stop the program; the user is told once a file.
-  if (!bon) std::fprintf(stderr, "Capture impossible : %s\n", base.c_str());
+  if (!bon) std::fprintf(stderr, "demofondu: capture %s could not be written\n", base.c_str());
 }
 
 bool EcritPng(const std::string& chemin, const Rendu::Image& image) {

@@ -1,0 +1,227 @@
+// Captures read back with libpng: the numbering, the picture of each mode and the text screen.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/captures.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/rendu.h"
+#include "platform/video.h"
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Png {
+  bool Lu = false;
+  int Largeur = 0, Hauteur = 0, TypeCouleur = -1, Profondeur = 0;
+  std::vector<uint8_t> Pixels;
+  std::vector<png_color> Palette;
+};
+
+Png LitPng(const fs::path& chemin) {
+  Png r;
+  std::FILE* f = std::fopen(chemin.c_str(), "rb");
+  if (!f) return r;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return Png{};
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  r.Largeur = int(png_get_image_width(png, info));
+  r.Hauteur = int(png_get_image_height(png, info));
+  r.TypeCouleur = png_get_color_type(png, info);
+  r.Profondeur = png_get_bit_depth(png, info);
+  png_colorp palette = nullptr;
+  int n = 0;
+  if (png_get_PLTE(png, info, &palette, &n)) r.Palette.assign(palette, palette + n);
+  const size_t pas = png_get_rowbytes(png, info);
+  r.Pixels.resize(pas * size_t(r.Hauteur));
+  for (int y = 0; y < r.Hauteur; ++y) png_read_row(png, r.Pixels.data() + size_t(y) * pas, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  r.Lu = true;
+  return r;
+}
+
+std::vector<std::string> Noms(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  if (!fs::exists(dossier)) return noms;
+  for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+class Captures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dossier_ = fs::temp_directory_path() /
+               ("fondu-captures-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dossier_);
+    Allume(dossier_ / "sous" / "dossier");
+  }
+  void TearDown() override { fs::remove_all(dossier_); }
+  void Allume(const fs::path& captures) {
+    Pc::Reglages reglages;
+    reglages.Captures = captures.string();
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+  }
+  static void FixeModeBios(uint8_t mode) {
+    Pc::Registres r;
+    r.ax = mode;
+    Pc::Interruption(0x10, r);
+  }
+  fs::path Captures_() const { return dossier_ / "sous" / "dossier"; }
+  fs::path dossier_;
+};
+
+TEST_F(Captures, Mode13hIsIndexedWithTheVideoMemoryAndTheWidenedDac) {
+  FixeModeBios(0x13);
+  for (uint32_t i = 0; i < 64000; ++i) Pc::EcritOctet({0xA000, uint16_t(i)}, uint8_t(i ^ (i >> 8)));
+  // Every one of the 64 DAC values in each channel, shifted per channel so a swap shows.
+  uint8_t dac[768];
+  for (int i = 0; i < 256; ++i) {
+    dac[3 * i] = uint8_t(i & 63);
+    dac[3 * i + 1] = uint8_t((i + 21) & 63);
+    dac[3 * i + 2] = uint8_t((i + 42) & 63);
+  }
+  Pc::Dac::Charge(dac);
+  Pc::Captures::Prend("touche");
+
+  ASSERT_EQ((std::vector<std::string>{"001-touche.png"}), Noms(Captures_()));
+  const Png png = LitPng(Captures_() / "001-touche.png");
+  ASSERT_TRUE(png.Lu);
+  EXPECT_EQ(PNG_COLOR_TYPE_PALETTE, png.TypeCouleur);
+  EXPECT_EQ(8, png.Profondeur);
+  ASSERT_EQ(320, png.Largeur);
+  ASSERT_EQ(200, png.Hauteur);
+  ASSERT_EQ(0, std::memcmp(png.Pixels.data(), Pc::Video::Memoire(), 64000));
+  ASSERT_EQ(256u, png.Palette.size());
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t attendu[3] = {png.Palette[i].red, png.Palette[i].green, png.Palette[i].blue};
+    for (int k = 0; k < 3; ++k) {
+      const int v = dac[3 * i + k];
+      // The widening written out: the top bits repeated into the two new low bits.
+      ASSERT_EQ((v << 2) | (v >> 4), attendu[k]) << "entry " << i << " channel " << k;
+    }
+  }
+  EXPECT_EQ(0, png.Palette[0].red);
+  EXPECT_EQ(255, png.Palette[63].red);
+}
+
+TEST_F(Captures, TextModeGivesTheVgaPictureAndTheRawScreen) {
+  // A line-graphics cell (ninth column copied) beside a letter (ninth column blank).
+  Pc::EcritOctet({0xB800, 0}, 0xC4);
+  Pc::EcritOctet({0xB800, 1}, 0x1F);
+  Pc::EcritOctet({0xB800, 2}, 'A');
+  Pc::EcritOctet({0xB800, 3}, 0x1F);
+  Pc::EcritOctet({0xB800, 3998}, 0xDB);
+  Pc::EcritOctet({0xB800, 3999}, 0xCE);
+  Pc::Captures::Prend("fin");
+
+  ASSERT_EQ((std::vector<std::string>{"001-fin.png", "001-fin.texte"}), Noms(Captures_()));
+  std::ifstream f(Captures_() / "001-fin.texte", std::ios::binary);
+  const std::vector<char> texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(4000u, texte.size());
+  EXPECT_EQ(0, std::memcmp(texte.data(), Pc::Video::MemoireTexte(), 4000));
+
+  const Png png = LitPng(Captures_() / "001-fin.png");
+  ASSERT_TRUE(png.Lu);
+  EXPECT_EQ(PNG_COLOR_TYPE_RGB, png.TypeCouleur);
+  ASSERT_EQ(720, png.Largeur);
+  ASSERT_EQ(400, png.Hauteur);
+  EXPECT_EQ(Pc::Rendu::ImageEcran(false, true).Pixels, png.Pixels);
+  const auto point = [&](int x, int y) { return &png.Pixels[(size_t(y) * 720 + size_t(x)) * 3]; };
+  // Find the row of the horizontal line and look at the ninth column of both cells.
+  int ligne = -1;
+  for (int y = 0; y < 16 && ligne < 0; ++y)
+    if (std::memcmp(point(0, y), Pc::Rendu::CouleursTexte[15], 3) == 0) ligne = y;
+  ASSERT_GE(ligne, 0);
+  EXPECT_EQ(0, std::memcmp(point(8, ligne), Pc::Rendu::CouleursTexte[15], 3));
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(0, std::memcmp(point(17, y), Pc::Rendu::CouleursTexte[1], 3)) << y;
+  // The blinking block in the last cell is captured in its visible phase.
+  EXPECT_EQ(0, std::memcmp(point(719 - 1, 399), Pc::Rendu::CouleursTexte[14], 3));
+}
+
+TEST_F(Captures, DirectColourModeIsRgbOfTheModesSize) {
+  Pc::Video::FixeMode({0x10F, Pc::Video::Genre::Graphique, 320, 200, 24});
+  uint8_t* m = Pc::Video::Memoire();
+  m[0] = 0x10; m[1] = 0x20; m[2] = 0x30;  // blue, green, red
+  Pc::Captures::Prend("touche");
+  const Png png = LitPng(Captures_() / "001-touche.png");
+  ASSERT_TRUE(png.Lu);
+  EXPECT_EQ(PNG_COLOR_TYPE_RGB, png.TypeCouleur);
+  EXPECT_EQ(320, png.Largeur);
+  EXPECT_EQ(200, png.Hauteur);
+  EXPECT_EQ((std::vector<uint8_t>{0x30, 0x20, 0x10, 0, 0, 0}),
+            std::vector<uint8_t>(png.Pixels.begin(), png.Pixels.begin() + 6));
+  // No raw text file outside text mode.
+  EXPECT_EQ((std::vector<std::string>{"001-touche.png"}), Noms(Captures_()));
+}
+
+TEST_F(Captures, NumbersCountAcrossTheRunAndRestartAtPowerOn) {
+  Pc::Captures::Prend("touche");
+  FixeModeBios(0x13);
+  Pc::Captures::Prend("touche");
+  Pc::Captures::Prend("fin");
+  EXPECT_EQ((std::vector<std::string>{"001-touche.png", "001-touche.texte", "002-touche.png", "003-fin.png"}),
+            Noms(Captures_()));
+  Allume(dossier_ / "autre");
+  Pc::Captures::Prend("fin");
+  EXPECT_EQ((std::vector<std::string>{"001-fin.png", "001-fin.texte"}), Noms(dossier_ / "autre"));
+}
+
+TEST_F(Captures, NothingIsWrittenWithoutAFolder) {
+  Allume("");
+  Pc::Captures::Prend("fin");
+  EXPECT_TRUE(Noms(dossier_).empty());
+}
+
+TEST_F(Captures, AFileIsWrittenWholeOrNotAtAll) {
+  fs::create_directories(dossier_);
+  Pc::Rendu::Image image;
+  image.Largeur = 2;
+  image.Hauteur = 1;
+  image.Pixels = {1, 2, 3, 4, 5, 6};
+  // Replacing an older file leaves the new picture only.
+  const fs::path chemin = dossier_ / "ecran.png";
+  { std::ofstream(chemin) << "old"; }
+  ASSERT_TRUE(Pc::Captures::EcritPng(chemin.string(), image));
+  EXPECT_EQ(image.Pixels, LitPng(chemin).Pixels);
+  // A target that cannot be replaced (a folder) and a picture whose pixels do not fill it fail
+  // and leave nothing behind.
+  fs::create_directories(dossier_ / "pris.png");
+  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "pris.png").string(), image));
+  image.Pixels.pop_back();
+  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "court.png").string(), image));
+  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "absent" / "x.png").string(), image));
+  EXPECT_EQ((std::vector<std::string>{"ecran.png", "pris.png"}), Noms(dossier_));
+}
+
+TEST_F(Captures, ACaptureThatCannotBeWrittenLeavesTheRunGoing) {
+  // The captures folder is a file: nothing can be made inside; the call returns.
+  fs::create_directories(dossier_);
+  { std::ofstream(dossier_ / "fichier") << "x"; }
+  Allume(dossier_ / "fichier");
+  Pc::Captures::Prend("fin");
+  EXPECT_EQ((std::vector<std::string>{"fichier"}), Noms(dossier_));
+}
+
+}  // namespace
