@@ -1,0 +1,483 @@
+// Pcx: header checks, the run-length stream, both depths, centring, the palette, and files
+// written by other programs read pixel for pixel as those programs read them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "image/pcx.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "tests/images_aide.h"
+
+namespace {
+
+using ImagesAide::CodeFin;
+using ImagesAide::FichierPcx;
+using ImagesAide::Octets;
+using ImagesAide::Rangee;
+using ImagesAide::Suite;
+namespace fs = std::filesystem;
+
+uint8_t Pixel(int x, int y) { return Pc::Video::Memoire()[y * 320 + x]; }
+
+class AffichagePcx : public ::testing::Test {
+ protected:
+  void SetUp() override { Allume(); }
+  void Allume(Pc::Reglages r = {}) {
+    ImagesAide::Demarre(r);
+    Ecran13::ActiveMode13();
+  }
+  // Writes the picture as image.pcx and shows it; the exit code, or -1 when it returned.
+  int Affiche(const FichierPcx& image, int16_t x = 0, int16_t y = 0) {
+    image.Ecrit(dossier_ / "image.pcx");
+    return CodeFin([&] { Pcx::AffichePcx(x, y, "image"); });
+  }
+  std::string Ligne(int y, int n) {
+    return std::string(reinterpret_cast<const char*>(Pc::Video::Memoire()) + y * 320, static_cast<std::size_t>(n));
+  }
+  ImagesAide::DossierCourant dossier_;
+};
+
+TEST_F(AffichagePcx, MissingFileIsReportedWithItsExtension) {
+  EXPECT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "Aube"); }), 2);
+  EXPECT_EQ(Rangee(0), "Erreur lors de l'affichage d'une image PCX :");
+  EXPECT_EQ(Rangee(1), Octets("└> Fichier introuvable."_cp437));
+  EXPECT_EQ(Rangee(2), "(fichier:'Aube.pcx')");
+}
+
+TEST_F(AffichagePcx, HeaderRefusalsComeInOrder) {
+  const std::string zsoft = "Cette image n'est pas au format Zsoft Paintbrush (.pcx)";
+  const std::string version = Octets("Version de l'image non supportée (demandée : 3.0)"_cp437);
+  const std::string compression = "Compression inconnu";
+  const std::string profondeur = Octets("Seules les images en 8 et 24 bits/pixel sont supportées"_cp437);
+  const struct {
+    const char* quoi;
+    std::function<void(FichierPcx&)> change;
+    std::string message;
+  } cas[] = {
+      {"manufacturer 0Bh", [](FichierPcx& f) { f.Manufacturer = 0x0B; }, zsoft},
+      {"everything wrong", [](FichierPcx& f) { f.Manufacturer = 0; f.Version = 3; f.Encoding = 0; f.BitsPerPixel = 4; }, zsoft},
+      {"version 4", [](FichierPcx& f) { f.Version = 4; }, version},
+      {"version and encoding", [](FichierPcx& f) { f.Version = 0; f.Encoding = 2; f.NPlanes = 4; }, version},
+      {"encoding 0", [](FichierPcx& f) { f.Encoding = 0; }, compression},
+      {"encoding and depth", [](FichierPcx& f) { f.Encoding = 2; f.BitsPerPixel = 4; }, compression},
+      {"8 x 4 planes", [](FichierPcx& f) { f.NPlanes = 4; }, profondeur},
+      {"4 x 1 plane", [](FichierPcx& f) { f.BitsPerPixel = 4; }, profondeur},
+      {"1 x 1 plane", [](FichierPcx& f) { f.BitsPerPixel = 1; }, profondeur},
+      {"8 x 0 planes", [](FichierPcx& f) { f.NPlanes = 0; }, profondeur},
+      {"8 x 32 planes (256)", [](FichierPcx& f) { f.NPlanes = 32; }, profondeur},
+  };
+  for (const auto& c : cas) {
+    Allume();
+    FichierPcx image(3, 0);
+    image.Flux = Suite({1, 2, 3, 4});
+    c.change(image);
+    EXPECT_EQ(Affiche(image), 1) << c.quoi;
+    EXPECT_EQ(Rangee(0), "Erreur lors de l'affichage de l'image PCX 'image.pcx' :") << c.quoi;
+    EXPECT_EQ(Rangee(1), Octets("└> "_cp437) + c.message + ".") << c.quoi;
+    EXPECT_EQ(Rangee(2), "") << c.quoi;
+  }
+}
+
+TEST_F(AffichagePcx, OnlyTheDepthProductCounts) {
+  // Products kept in 8 bits: 8 x 33 = 264 is 8. Depth-8 products are one plane of indices.
+  const struct {
+    uint8_t bits, plans;
+  } huit[] = {{8, 1}, {1, 8}, {2, 4}, {4, 2}, {8, 33}};
+  for (const auto& c : huit) {
+    Allume();
+    FichierPcx image(3, 0, c.bits, c.plans);
+    image.Flux = Suite({1, 2, 3, 4});
+    EXPECT_EQ(Affiche(image), -1) << int(c.bits) << "x" << int(c.plans);
+    EXPECT_EQ(Ligne(0, 5), Suite({1, 2, 3, 4, 0})) << int(c.bits) << "x" << int(c.plans);
+  }
+  const struct {
+    uint8_t bits, plans;
+  } vingtQuatre[] = {{8, 3}, {24, 1}, {3, 8}, {1, 24}};
+  for (const auto& c : vingtQuatre) {
+    Allume();
+    FichierPcx image(1, 0, c.bits, c.plans);
+    image.AvecPalette = false;
+    image.Flux = Suite({0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
+    EXPECT_EQ(Affiche(image), -1) << int(c.bits) << "x" << int(c.plans);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6),
+              Suite({0x0E, 0x0C, 0x0A, 0x0F, 0x0D, 0x0B}))
+        << int(c.bits) << "x" << int(c.plans);
+  }
+}
+
+TEST_F(AffichagePcx, RowWidthIsXmaxPlusOneMadeEven) {
+  const struct {
+    uint16_t xmax;
+    int w;
+  } cas[] = {{318, 320}, {319, 320}, {0, 2}, {1, 2}, {2, 4}, {99, 100}};
+  for (const auto& c : cas) {
+    Allume();
+    FichierPcx image(c.xmax, 1);
+    // Exactly w samples a row: row 0 all 1, row 1 all 2; a wrong width mixes them.
+    image.Flux = std::string(static_cast<std::size_t>(c.w), '\1') + std::string(static_cast<std::size_t>(c.w), '\2');
+    ASSERT_EQ(Affiche(image), -1) << c.xmax;
+    EXPECT_EQ(Ligne(0, c.w), std::string(static_cast<std::size_t>(c.w), '\1')) << c.xmax;
+    EXPECT_EQ(Ligne(1, c.w), std::string(static_cast<std::size_t>(c.w), '\2')) << c.xmax;
+    if (c.w < 320) {
+      EXPECT_EQ(Pixel(c.w, 0), 0) << c.xmax;
+    }
+  }
+}
+
+TEST_F(AffichagePcx, StreamTokens) {
+  const struct {
+    const char* quoi;
+    std::string flux;
+    std::string ligne0, ligne1;
+  } cas[] = {
+      {"literals", Suite({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Suite({1, 2, 3, 4, 5, 6}), Suite({7, 8, 9, 10, 11, 12})},
+      {"C0h swallows its value", Suite({0xC0, 0x33, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}), Suite({1, 2, 3, 4, 5, 6}),
+       Suite({7, 8, 9, 10, 11, 13})},
+      {"C1h 05h is one 05h", Suite({0xC1, 5, 0xC1, 0xC8, 3, 4, 5, 6, 9, 9, 9, 9, 9, 9}), Suite({5, 0xC8, 3, 4, 5, 6}),
+       Suite({9, 9, 9, 9, 9, 9})},
+      {"run of 63 three samples before the end", Suite({1, 2, 3, 0xFF, 7, 8, 0xC5, 4}), Suite({1, 2, 3, 7, 7, 7}),
+       Suite({8, 4, 4, 4, 4, 4})},
+      {"run exactly to the end", Suite({0xC6, 0xEE, 0xC6, 0x11}), Suite({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}),
+       Suite({0x11, 0x11, 0x11, 0x11, 0x11, 0x11})},
+      // The data end is the palette's start: the 0Ch in front of it is the stream's last byte.
+      {"stream shorter than the picture", Suite({1, 2, 3, 4, 5, 6, 7}), Suite({1, 2, 3, 4, 5, 6}),
+       Suite({7, 0x0C, 0, 0, 0, 0})},
+  };
+  for (const auto& c : cas) {
+    Allume();
+    FichierPcx image(5, 1);
+    image.Flux = c.flux;
+    ASSERT_EQ(Affiche(image), -1) << c.quoi;
+    EXPECT_EQ(Ligne(0, 6), c.ligne0) << c.quoi;
+    EXPECT_EQ(Ligne(1, 6), c.ligne1) << c.quoi;
+  }
+}
+
+TEST_F(AffichagePcx, TwentyFourBitPlanesBecomeBlueGreenRedPixels) {
+  FichierPcx image(1, 1, 8, 3);
+  image.AvecPalette = false;
+  // Row 0 as in the format's own example; row 1 with a run that crosses the red line's end:
+  // its surplus does not reach the green line.
+  image.Flux = Suite({0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0xC5, 0x21, 0x22, 0x23, 0xC2, 0x24});
+  ASSERT_EQ(Affiche(image), -1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6), Suite({0x24, 0x22, 0x21, 0x24, 0x23, 0x21}));
+
+  // A picture with one row shows its row bytes; the stream's end leaves black.
+  Allume();
+  FichierPcx court(1, 0, 8, 3);
+  court.AvecPalette = false;
+  court.Flux = Suite({0x0A, 0x0B, 0x0C});
+  ASSERT_EQ(Affiche(court), -1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6), Suite({0, 0x0C, 0x0A, 0, 0, 0x0B}));
+}
+
+TEST_F(AffichagePcx, DacIsUntouchedAtTwentyFourBits) {
+  uint8_t avant[768];
+  std::memcpy(avant, Pc::Dac::Entrees(), 768);
+  FichierPcx image(1, 0, 8, 3);
+  image.AvecPalette = false;
+  image.Flux = Suite({1, 2, 3, 4, 5, 6});
+  // Whatever follows the stream is not a palette at this depth.
+  image.Flux += std::string(800, '\x55');
+  ASSERT_EQ(Affiche(image), -1);
+  EXPECT_EQ(std::memcmp(avant, Pc::Dac::Entrees(), 768), 0);
+}
+
+TEST_F(AffichagePcx, PaletteIsTheLastBytesCutToSixBits) {
+  FichierPcx image(1, 0);
+  image.Flux = Suite({1, 2});
+  for (int i = 0; i < 768; ++i) image.Palette[static_cast<std::size_t>(i)] = static_cast<char>(i * 5 + 3);
+  image.Palette[0] = '\xFF';
+  image.Palette[1] = '\x03';
+  image.Palette[2] = '\x80';
+  ASSERT_EQ(Affiche(image), -1);
+  const uint8_t* dac = Pc::Dac::Entrees();
+  EXPECT_EQ(dac[0], 63);
+  EXPECT_EQ(dac[1], 0);
+  EXPECT_EQ(dac[2], 0x20);
+  for (int i = 3; i < 768; ++i) ASSERT_EQ(dac[i], static_cast<uint8_t>(i * 5 + 3) >> 2) << i;
+
+  // The byte in front of the palette is not looked at.
+  Allume();
+  std::string octets = image.Contenu();
+  octets[octets.size() - 769] = 0x00;
+  Aide::Ecrit(dossier_ / "image.pcx", octets);
+  ASSERT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "image"); }), -1);
+  EXPECT_EQ(Pc::Dac::Entrees()[0], 63);
+}
+
+TEST_F(AffichagePcx, RowsAreDrawnWithThePreviousPaletteThenTheFilesComes) {
+  // The rows went out before the DAC changed: a picture whose palette is all 0 leaves the
+  // pixels as drawn and only the DAC black.
+  FichierPcx image(3, 0);
+  image.Flux = Suite({9, 8, 7, 6});
+  ASSERT_EQ(Affiche(image), -1);
+  EXPECT_EQ(Ligne(0, 4), Suite({9, 8, 7, 6}));
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(Pc::Dac::Entrees()[i], 0);
+  EXPECT_EQ(Pc::Dos::ModeOuverture(), 0);  // the picture was opened read-only
+  EXPECT_EQ(Tampon::FichierTampon.Poignee, -1);  // and closed
+}
+
+TEST_F(AffichagePcx, Centring) {
+  const struct {
+    uint16_t xmax, ymax;
+    int16_t x, y;
+    int colonne, rangee;
+  } cas[] = {
+      {99, 9, -1, 0, 110, 0},    // W = 100
+      {98, 9, -1, 0, 110, 0},    // W = 100 too
+      {9, 49, 0, -1, 0, 75},
+      {9, 50, 0, -1, 0, 75},     // the vertical term is Ymax, not the row count
+      {9, 100, 0, -1, 0, 50},
+      {9, 9, 5, -1, 5, 95},      // each axis on its own
+      {9, 9, -7, 3, 155, 3},
+      {319, 199, -1, -1, 0, 0},
+      {399, 9, -1, -1, 0, 95},   // wider than the screen: at 0
+      {9, 250, -1, -1, 155, 0},  // taller than the screen: at 0
+  };
+  for (const auto& c : cas) {
+    Allume();
+    const int w = (c.xmax + 2) & ~1;
+    FichierPcx image(c.xmax, c.ymax);
+    // The top-left pixel is 9, the others 1: where the 9 lands is where the picture is.
+    image.Flux = Suite({9}) + std::string(static_cast<std::size_t>(w * (c.ymax + 1) - 1), '\1');
+    ASSERT_EQ(Affiche(image, c.x, c.y), -1) << c.xmax << "x" << c.ymax;
+    const uint8_t* memoire = Pc::Video::Memoire();
+    const auto neuf = std::find(memoire, memoire + 64000, 9) - memoire;
+    EXPECT_EQ(neuf % 320, c.colonne) << c.xmax << "x" << c.ymax << " at " << c.x << "," << c.y;
+    EXPECT_EQ(neuf / 320, c.rangee) << c.xmax << "x" << c.ymax << " at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(AffichagePcx, OddWidthWithUnpaddedLines) {
+  const struct {
+    const char* quoi;
+    uint16_t bytesPerLine;
+    std::string flux, ligne0, ligne1;
+  } cas[] = {
+      {"unpadded, BytesPerLine = Xmax + 1", 3, Suite({1, 2, 3, 4, 5, 6}), Suite({1, 2, 3, 0}), Suite({4, 5, 6, 0})},
+      {"padded, BytesPerLine = W", 4, Suite({1, 2, 3, 9, 4, 5, 6, 9}), Suite({1, 2, 3, 9}), Suite({4, 5, 6, 9})},
+      {"BytesPerLine odd but not Xmax + 1", 5, Suite({1, 2, 3, 9, 4, 5, 6, 9}), Suite({1, 2, 3, 9}), Suite({4, 5, 6, 9})},
+      {"a run past the short line", 3, Suite({0xC5, 7, 0xC2, 8, 5}), Suite({7, 7, 7, 0}), Suite({8, 8, 5, 0})},
+  };
+  for (const auto& c : cas) {
+    Allume();
+    FichierPcx image(2, 1);
+    image.BytesPerLine = c.bytesPerLine;
+    image.Flux = c.flux;
+    ASSERT_EQ(Affiche(image), -1) << c.quoi;
+    EXPECT_EQ(Ligne(0, 4), c.ligne0) << c.quoi;
+    EXPECT_EQ(Ligne(1, 4), c.ligne1) << c.quoi;
+  }
+  // At 24 bits the three plane lines are short alike.
+  Allume();
+  FichierPcx image(0, 0, 8, 3);
+  image.BytesPerLine = 1;
+  image.AvecPalette = false;
+  image.Flux = Suite({0x0A, 0x0B, 0x0C, 0x77});
+  ASSERT_EQ(Affiche(image), -1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6), Suite({0x0C, 0x0B, 0x0A, 0, 0, 0}));
+}
+
+TEST_F(AffichagePcx, PicturesThatCannotBeDrawnAreRefused) {
+  const std::string large = "Image trop large (29184 octets par ligne au plus)";
+  const std::string haute = Octets("Image trop haute (dernière ligne au-delà de 65535)"_cp437);
+  const struct {
+    uint16_t xmax, ymax;
+    uint8_t plans;
+    int16_t y;
+    std::string message;  // empty: shown
+  } cas[] = {
+      {29183, 0, 1, 0, ""},       // W = 29184: the buffer exactly
+      {29184, 0, 1, 0, large},
+      {65534, 0, 1, 0, large},    // W would wrap to 0 in 16 bits
+      {65535, 0, 1, 0, large},
+      {9727, 0, 3, 0, ""},        // 3 x 9728 = 29184
+      {9728, 0, 3, 0, large},
+      {1, 32768, 1, 32767, ""},   // last row 65535
+      {1, 32769, 1, 32767, haute},
+      {1, 65535, 1, -1, ""},      // centred, taller than the screen: from row 0 to 65535
+  };
+  for (const auto& c : cas) {
+    Allume();
+    FichierPcx image(c.xmax, c.ymax, 8, c.plans);
+    image.AvecPalette = c.plans == 1;
+    const int code = Affiche(image, 0, c.y);
+    if (c.message.empty()) {
+      EXPECT_EQ(code, -1) << c.xmax << "x" << c.ymax;
+    } else {
+      EXPECT_EQ(code, 1) << c.xmax << "x" << c.ymax;
+      EXPECT_EQ(Rangee(0), "Erreur lors de l'affichage de l'image PCX 'image.pcx' :");
+      EXPECT_EQ(Rangee(1), Octets("└> "_cp437) + c.message + ".");
+    }
+  }
+}
+
+TEST_F(AffichagePcx, ShortFilesEndInDefinedWays) {
+  // Shorter than the header: the header's block read stops the run.
+  Aide::Ecrit(dossier_ / "image.pcx", FichierPcx(3, 0).Entete().substr(0, 100));
+  EXPECT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "image"); }), 100);
+
+  // An 8-bit file under 768 bytes: the rows come from what it holds, the palette read stops.
+  Allume();
+  FichierPcx petit(3, 0);
+  petit.AvecPalette = false;
+  petit.Flux = Suite({4, 3, 2, 1});
+  EXPECT_EQ(Affiche(petit), 100);
+
+  // 768 to 895 bytes: the data end lies in front of the stream, so every pixel is 0, and the
+  // palette is the file's last 768 bytes, header included.
+  Allume();
+  FichierPcx moyen(3, 0);
+  moyen.AvecPalette = false;
+  moyen.Flux = std::string(672, '\x2A');  // 800 bytes in all
+  const std::string octets = moyen.Contenu();
+  ASSERT_EQ(octets.size(), 800u);
+  Ecran13::ActiveMode13();
+  std::memset(Pc::Video::Memoire(), 0x11, 16);
+  EXPECT_EQ(Affiche(moyen), -1);
+  EXPECT_EQ(Ligne(0, 5), Suite({0, 0, 0, 0, 0x11}));
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[32 + static_cast<std::size_t>(i)]) >> 2);
+}
+
+// Files written by other programs, compared with those programs' own reading (PPM, 8 bits a
+// channel). Each pixel of the screen is read back through the DAC, so values are compared at
+// the DAC's 6 bits.
+class PcxEtrangers : public AffichagePcx {
+ protected:
+  static bool Outil(const char* nom) {
+    return std::system((std::string("command -v ") + nom + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  struct Ppm {
+    int Largeur = 0, Hauteur = 0;
+    std::string Rgb;
+  };
+  static Ppm LitPpm(const fs::path& chemin) {
+    const std::string s = Aide::Lit(chemin);
+    Ppm p;
+    std::size_t i = 0;
+    int champs[3] = {};
+    auto mot = [&]() {
+      while (i < s.size() && (std::isspace(static_cast<unsigned char>(s[i])) || s[i] == '#')) {
+        if (s[i] == '#')
+          while (i < s.size() && s[i] != '\n') ++i;
+        else
+          ++i;
+      }
+      std::size_t debut = i;
+      while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      return s.substr(debut, i - debut);
+    };
+    if (mot() != "P6") return p;
+    for (int& c : champs) c = std::stoi(mot());
+    ++i;
+    p.Largeur = champs[0];
+    p.Hauteur = champs[1];
+    p.Rgb = s.substr(i);
+    return p;
+  }
+  // Builds a test picture of this size: smooth ramps plus a few sharp edges, 8-bit values.
+  void Source(const fs::path& chemin, int largeur, int hauteur) {
+    std::string s = "P6\n" + std::to_string(largeur) + " " + std::to_string(hauteur) + "\n255\n";
+    for (int y = 0; y < hauteur; ++y)
+      for (int x = 0; x < largeur; ++x) {
+        s += static_cast<char>((x * 255) / std::max(1, largeur - 1));
+        s += static_cast<char>((y * 255) / std::max(1, hauteur - 1));
+        s += static_cast<char>(((x / 4 + y / 3) % 2) ? 0xC8 : 0x13);
+      }
+    Aide::Ecrit(chemin, s);
+  }
+  static bool Lance(const std::string& commande) { return std::system(commande.c_str()) == 0; }
+
+  // Shows nom at (0, 0) and checks every visible pixel against the reference reading, at 8 bits
+  // (24-bit modes) or through the DAC.
+  void Compare(const std::string& nom, const Ppm& attendu) {
+    ASSERT_GT(attendu.Largeur, 0);
+    ASSERT_EQ(CodeFin([&] { Pcx::AffichePcx(0, 0, ChaineCourte(nom)); }), -1) << nom;
+    const Vesa2::ModeInfo& mode = Vesa2::ModeInfoBlock;
+    const int pas = mode.BytesPerScanLine != 0 ? mode.BytesPerScanLine : mode.XResolution;
+    const int largeur = std::min<int>(attendu.Largeur, mode.XResolution);
+    const int hauteur = std::min<int>(attendu.Hauteur, mode.YResolution);
+    const uint8_t* memoire = Pc::Video::Memoire();
+    const uint8_t* dac = Pc::Dac::Entrees();
+    int erreurs = 0;
+    for (int y = 0; y < hauteur && erreurs < 5; ++y)
+      for (int x = 0; x < largeur && erreurs < 5; ++x) {
+        const auto* rgb = reinterpret_cast<const uint8_t*>(attendu.Rgb.data()) + 3 * (y * attendu.Largeur + x);
+        uint8_t vu[3];
+        bool egal;
+        if (mode.BitsPerPixel == 8) {
+          const uint8_t* entree = dac + 3 * memoire[y * pas + x];
+          for (int k = 0; k < 3; ++k) vu[k] = entree[k];
+          egal = vu[0] == rgb[0] >> 2 && vu[1] == rgb[1] >> 2 && vu[2] == rgb[2] >> 2;
+        } else {
+          const uint8_t* p = memoire + y * pas + x * 3;
+          vu[0] = p[2], vu[1] = p[1], vu[2] = p[0];
+          egal = vu[0] == rgb[0] && vu[1] == rgb[1] && vu[2] == rgb[2];
+        }
+        if (!egal) {
+          ++erreurs;
+          ADD_FAILURE() << nom << " pixel (" << x << "," << y << "): " << int(vu[0]) << "," << int(vu[1]) << ","
+                        << int(vu[2]) << " for " << int(rgb[0]) << "," << int(rgb[1]) << "," << int(rgb[2]);
+        }
+      }
+  }
+  // The last row of a 24-bit picture stays in LigneImage as blue-green-red triples.
+  void CompareDerniereRangee(const Ppm& attendu) {
+    const int y = attendu.Hauteur - 1;
+    for (int x = 0; x < attendu.Largeur; ++x) {
+      const auto* rgb = reinterpret_cast<const uint8_t*>(attendu.Rgb.data()) + 3 * (y * attendu.Largeur + x);
+      ASSERT_EQ(Pcx::LigneImage[3 * x + 2], rgb[0]) << x;
+      ASSERT_EQ(Pcx::LigneImage[3 * x + 1], rgb[1]) << x;
+      ASSERT_EQ(Pcx::LigneImage[3 * x], rgb[2]) << x;
+    }
+  }
+};
+
+TEST_F(PcxEtrangers, NetpbmFiles) {
+  if (!Outil("ppmtopcx") || !Outil("pcxtoppm")) GTEST_SKIP() << "netpbm is not installed";
+  for (const int largeur : {40, 37}) {
+    Allume();
+    Source(dossier_ / "source.ppm", largeur, 23);
+    // At most 256 colours: an 8-bit picture with its palette.
+    ASSERT_TRUE(Lance("pnmquant 200 source.ppm 2>/dev/null > peu.ppm && ppmtopcx -8bit peu.ppm > n8.pcx 2>/dev/null"));
+    ASSERT_TRUE(Lance("pcxtoppm n8.pcx > n8.ppm 2>/dev/null"));
+    Compare("n8", LitPpm(dossier_ / "n8.ppm"));
+    Allume();
+    ASSERT_TRUE(Lance("ppmtopcx -24bit source.ppm > n24.pcx 2>/dev/null && pcxtoppm n24.pcx > n24.ppm 2>/dev/null"));
+    ASSERT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "n24"); }), -1);
+    CompareDerniereRangee(LitPpm(dossier_ / "n24.ppm"));
+  }
+}
+
+TEST_F(PcxEtrangers, ImageMagickFiles) {
+  if (!Outil("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  for (const int largeur : {40, 37}) {
+    Allume();
+    Source(dossier_ / "source.ppm", largeur, 23);
+    ASSERT_TRUE(Lance("convert source.ppm -colors 200 -type Palette m8.pcx 2>/dev/null"));
+    ASSERT_TRUE(Lance("convert m8.pcx m8.ppm 2>/dev/null"));
+    Compare("m8", LitPpm(dossier_ / "m8.ppm"));
+    Allume();
+    ASSERT_TRUE(Lance("convert source.ppm -type TrueColor m24.pcx 2>/dev/null && convert m24.pcx m24.ppm"));
+    ASSERT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "m24"); }), -1);
+    CompareDerniereRangee(LitPpm(dossier_ / "m24.ppm"));
+  }
+}
+
+TEST_F(PcxEtrangers, OddStrideFileFromTheTestData) {
+  const fs::path source = fs::path(FONDU_DONNEES_TEST) / "odd_stride.pcx";
+  if (!fs::exists(source)) GTEST_SKIP() << "no test data";
+  if (!Outil("pcxtoppm")) GTEST_SKIP() << "netpbm is not installed";
+  fs::copy_file(source, dossier_ / "odd.pcx");
+  ASSERT_TRUE(Lance("pcxtoppm odd.pcx > odd.ppm 2>/dev/null"));
+  const Ppm attendu = LitPpm(dossier_ / "odd.ppm");
+  ASSERT_EQ(attendu.Largeur, 371);
+  // Wider than mode 13h: each row's spill into the next screen row is drawn over by that row,
+  // so the first 320 columns of every row show; a sheared decoding would move them.
+  Compare("odd", attendu);
+}
+
+}  // namespace
