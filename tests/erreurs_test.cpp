@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/video.h"
+#include "vesa2/vesa2.h"
 
 namespace {
 
@@ -147,6 +148,25 @@ TEST_F(ErreursTest, RapportPendantUnRapportTermineAussitot) {
             }),
             5);
   AttendEcran({{{"premier", 7}}});
+}
+
+// The VESA report raised by the start-up when function 00h answers 4F00h: the context cut to
+// 57 characters, "VESA" in yellow, a first line of 79 characters.
+TEST_F(ErreursTest, LectureDeLInformationVesaEchouee) {
+  Pc::Reglages r;
+  r.Vesa = "statut00=4F00";
+  std::string erreur;
+  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  Console::Demarre();
+  Erreurs::Demarre();
+  Erreurs::CodeSortie = 9;  // not the exit code of a VESA report
+  EXPECT_EQ(CodeDe(Vesa2::Demarre), 1);
+  AttendEcran({{{"Erreur ", 12},
+                {"VESA", 14},
+                {" lors de la lecture des information sur le VESA (Video Electronics :", 12}},
+               {{Fleche, 15}, {"Erreur VESA inconnue (0h).", 7}},
+               {}});
+  AttendCurseur(0, 3);
 }
 
 }  // namespace
