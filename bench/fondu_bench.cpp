@@ -11,6 +11,7 @@
 #include "demo/fondu.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/tas.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -52,13 +53,18 @@ struct Fondus {
 
 Fondus PireCas() { return {std::vector<uint8_t>(TailleEcran, 0), std::vector<uint8_t>(TailleEcran, 63)}; }
 
-void ExecuteFondus(benchmark::State& etat, Fondus f) {
+// The targets live on the machine's heap, as the demo's saved picture does.
+void ExecuteFondus(benchmark::State& etat, const Fondus& f) {
   uint8_t* ecran = AllumeEnMode13(etat);
   if (ecran == nullptr) return;
-  std::memcpy(ecran, f.A.data(), TailleEcran);
+  auto* a = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  std::memcpy(a, f.A.data(), TailleEcran);
+  std::memcpy(b, f.B.data(), TailleEcran);
+  std::memcpy(ecran, a, TailleEcran);
   bool versB = true;
   for (auto _ : etat) {
-    DemoFondu::ImageSauvee = versB ? f.B.data() : f.A.data();
+    DemoFondu::ImageSauvee = versB ? b : a;
     DemoFondu::Fondu();
     benchmark::ClobberMemory();
     versB = !versB;
@@ -107,10 +113,14 @@ void BM_BoucleSimplePireCas(benchmark::State& etat) {
   uint8_t* ecran = AllumeEnMode13(etat);
   if (ecran == nullptr) return;
   const Fondus f = PireCas();
-  std::memcpy(ecran, f.A.data(), TailleEcran);
+  auto* a = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  std::memcpy(a, f.A.data(), TailleEcran);
+  std::memcpy(b, f.B.data(), TailleEcran);
+  std::memcpy(ecran, a, TailleEcran);
   bool versB = true;
   for (auto _ : etat) {
-    FonduTelQuel(ecran, versB ? f.B.data() : f.A.data());
+    FonduTelQuel(ecran, versB ? b : a);
     benchmark::ClobberMemory();
     versB = !versB;
   }
@@ -143,19 +153,19 @@ __attribute__((target("avx2"))) uint8_t PlieAvx2(const uint8_t* a, const uint8_t
 void BM_BorneLecture(benchmark::State& etat) {
   uint8_t* ecran = AllumeEnMode13(etat);
   if (ecran == nullptr) return;
-  const Fondus f = PireCas();
-  std::memcpy(ecran, f.A.data(), TailleEcran);
+  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  std::memset(b, 63, TailleEcran);
   for (auto _ : etat) {
     uint32_t pli = 0;
     for (int passe = 0; passe < NombrePasses; ++passe) {
 #if BANC_X86
       if (__builtin_cpu_supports("avx2")) {
-        pli += PlieAvx2(ecran, f.B.data());
+        pli += PlieAvx2(ecran, b);
       } else {
-        pli += PlieOctets(ecran, f.B.data());
+        pli += PlieOctets(ecran, b);
       }
 #else
-      pli += PlieOctets(ecran, f.B.data());
+      pli += PlieOctets(ecran, b);
 #endif
       benchmark::ClobberMemory();
     }

@@ -16,7 +16,6 @@ namespace {
 
 using DemoFondu::Noyau;
 constexpr uint32_t TailleEcran = 64000;
-constexpr uint32_t NombreBlocs = TailleEcran / DemoFondu::TailleBlocFondu;
 
 // The pass as the demo describes it, one byte at a time from the last pixel to the first: the
 // oracle every kernel is held to.
@@ -29,11 +28,16 @@ void PasseReference(uint8_t* ecran, const uint8_t* cible) {
   }
 }
 
-uint32_t BlocsDifferents(const uint8_t* a, const uint8_t* b) {
+// Blocks a pass must write: the host memory lines of the screen at adresse holding a pixel that
+// differs from its target.
+uint32_t BlocsDifferents(const uint8_t* etat, const uint8_t* cible, const uint8_t* adresse) {
   uint32_t n = 0;
-  for (uint32_t bloc = 0; bloc < NombreBlocs; ++bloc) {
-    const uint32_t debut = bloc * DemoFondu::TailleBlocFondu;
-    n += std::memcmp(a + debut, b + debut, DemoFondu::TailleBlocFondu) != 0;
+  std::uintptr_t derniere = ~std::uintptr_t(0);
+  for (uint32_t i = 0; i < TailleEcran; ++i) {
+    if (etat[i] == cible[i]) continue;
+    const std::uintptr_t ligne = (reinterpret_cast<std::uintptr_t>(adresse) + i) / DemoFondu::TailleBlocFondu;
+    n += ligne != derniere;
+    derniere = ligne;
   }
   return n;
 }
@@ -82,34 +86,46 @@ TEST_F(FonduTest, TheWidestKernelOfTheHostIsAvailable) {
 }
 
 // Random screens over the whole byte range, with equal pixels, neighbours and far pairs mixed so
-// that blocks of every kind (untouched, partly moving, all moving) occur in each pass.
+// that blocks of every kind (untouched, partly moving, all moving) occur in each pass; on the
+// machine's screen and on host buffers starting anywhere in a line, the partial lines at both
+// ends included.
 TEST_F(FonduTest, EveryKernelMatchesTheByteLoopPassByPass) {
-  for (Noyau noyau : NoyauxDisponibles()) {
-    std::mt19937 alea(2024);
-    std::vector<uint8_t> image(TailleEcran);
-    for (uint32_t i = 0; i < TailleEcran; ++i) {
-      const uint8_t t = uint8_t(alea());
-      cible[i] = t;
-      switch (alea() % 5) {
-        case 0: image[i] = t; break;
-        case 1: image[i] = uint8_t(t + 1 - 2 * (alea() & 1)); break;
-        case 2: image[i] = uint8_t(alea() & 0x3F); break;
-        default: image[i] = uint8_t(alea()); break;
-      }
-    }
-    // Whole blocks equal from the start, to see them never written.
-    for (uint32_t i = 0; i < TailleEcran; i += 7 * DemoFondu::TailleBlocFondu)
-      std::memcpy(image.data() + i, cible.data() + i, DemoFondu::TailleBlocFondu);
-    std::vector<uint8_t> attendu = image;
-    std::memcpy(ecran, image.data(), TailleEcran);
+  std::vector<uint8_t> tampon(TailleEcran + 2 * DemoFondu::TailleBlocFondu);
+  const auto base = reinterpret_cast<std::uintptr_t>(tampon.data());
+  const uint32_t aligne = uint32_t((DemoFondu::TailleBlocFondu - base % DemoFondu::TailleBlocFondu) %
+                                   DemoFondu::TailleBlocFondu);
+  std::vector<uint8_t*> ecrans = {ecran};
+  for (uint32_t decalage : {0u, 1u, 16u, 33u, 63u})
+    ecrans.push_back(tampon.data() + aligne + decalage);
 
-    for (int passe = 0; passe < 64; ++passe) {
-      const uint32_t mobiles = BlocsDifferents(attendu.data(), cible.data());
-      PasseReference(attendu.data(), cible.data());
-      const uint32_t ecrits = DemoFondu::PasseFondu(ecran, cible.data(), noyau);
-      ASSERT_EQ(0, std::memcmp(attendu.data(), ecran, TailleEcran))
-          << Nom(noyau) << " kernel, pass " << passe + 1;
-      ASSERT_EQ(mobiles, ecrits) << Nom(noyau) << " kernel, pass " << passe + 1;
+  std::mt19937 alea(2024);
+  for (Noyau noyau : NoyauxDisponibles()) {
+    for (uint8_t* e : ecrans) {
+      std::vector<uint8_t> image(TailleEcran);
+      for (uint32_t i = 0; i < TailleEcran; ++i) {
+        const uint8_t t = uint8_t(alea());
+        cible[i] = t;
+        switch (alea() % 5) {
+          case 0: image[i] = t; break;
+          case 1: image[i] = uint8_t(t + 1 - 2 * (alea() & 1)); break;
+          case 2: image[i] = uint8_t(alea() & 0x3F); break;
+          default: image[i] = uint8_t(alea()); break;
+        }
+      }
+      // Equal stretches longer than a line, to see whole blocks never written.
+      for (uint32_t i = 300; i + 128 <= TailleEcran; i += 7 * 128) std::memcpy(image.data() + i, cible.data() + i, 128);
+      std::vector<uint8_t> attendu = image;
+      std::memcpy(e, image.data(), TailleEcran);
+
+      const auto ou = [&] { return std::string(Nom(noyau)) + " kernel, screen line offset " +
+                                   std::to_string(reinterpret_cast<std::uintptr_t>(e) % 64); };
+      for (int passe = 1; passe <= 64; ++passe) {
+        const uint32_t mobiles = BlocsDifferents(attendu.data(), cible.data(), e);
+        PasseReference(attendu.data(), cible.data());
+        const uint32_t ecrits = DemoFondu::PasseFondu(e, cible.data(), noyau);
+        ASSERT_EQ(0, std::memcmp(attendu.data(), e, TailleEcran)) << ou() << ", pass " << passe;
+        ASSERT_EQ(mobiles, ecrits) << ou() << ", pass " << passe;
+      }
     }
   }
 }
