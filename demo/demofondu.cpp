@@ -31,6 +31,7 @@ constexpr uint16_t PauseMs = 2000;
 constexpr double TicksParSeconde = 18.6;  // the demo's own divisor, kept as it reports
 constexpr Pc::Loin CompteTicks{0x0040, 0x006C};
 constexpr Pc::Loin Ecran{0xA000, 0x0000};
+}  // namespace
 
 void DemarreModules() {
   Clavier::Demarre();
@@ -46,7 +47,6 @@ void DemarreModules() {
   Vesa2::Demarre();
   Pcx::Demarre();
 }
-}  // namespace
 
 int32_t TicksEcoules(uint32_t avant, uint32_t apres) {
   auto ticks = static_cast<int32_t>(apres - avant);

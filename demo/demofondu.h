@@ -13,6 +13,8 @@ extern int32_t DureeTicks;
 extern uint8_t PaletteTravail[768];
 extern uint8_t TableGris[256];
 
+// Every module's start-up, once, in dependency order (Vesa2's may end the run).
+void DemarreModules();
 // Runs every module start-up in order, then the whole sequence; ends the process.
 [[noreturn]] void Execute();
 // Turns the mode 13h screen and the DAC into the 64-level gray version.
