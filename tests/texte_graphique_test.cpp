@@ -2,17 +2,21 @@
 // only where their bits are set, and nothing written off the 320x200 image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/polices.h"
 #include "platform/memoire.h"
 #include "platform/pc.h"
 #include "platform/video.h"
 #include "screen13/ecran13.h"
 #include "screen13/police.h"
+#include "tests/aide.h"
 
 namespace {
 
@@ -198,6 +202,49 @@ TEST_F(TexteGraphiqueTest, NothingIsWrittenOffTheScreen) {
     Verifie(c.Lignes, c.Couleur, c.Nom);
     EXPECT_EQ(0, std::memcmp(ram.data(), Pc::Memoire::Ram(), ram.size())) << c.Nom;
   }
+}
+
+// A whole headless run: the capture at the first key wait shows the closing text in the brightest
+// gray, centred on rows 96..103 and columns 112..207, over the gray picture of the morph's end.
+TEST(FinDuFondu, ClosingTextLiesOverTheGrayPicture) {
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  const Aide::Resultat r = Aide::Lance(dossier.Chemin, {{"FONDU_CAPTURES", (dossier / "captures").string()}});
+  ASSERT_EQ(0, r.Code) << r.Erreurs;
+  const Aide::Png png = Aide::LitPng(dossier / "captures" / "001-touche.png");
+  ASSERT_TRUE(png.Indexee);
+  ASSERT_EQ(Largeur, png.Largeur);
+  ASSERT_EQ(Hauteur, png.Hauteur);
+  ASSERT_EQ(256u, png.Palette.size());
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t gris = Pc::Dac::Elargit(uint8_t(i));
+    const std::array<uint8_t, 3> attendu = i < 64 ? std::array<uint8_t, 3>{gris, gris, gris}
+                                                  : std::array<uint8_t, 3>{0, 255, 0};
+    ASSERT_EQ(attendu, png.Palette[i]) << "palette entry " << i;
+  }
+  for (uint8_t p : png.Pixels) ASSERT_LE(p, 63);
+
+  const std::string texte = "Fin du fondu";
+  std::vector<uint8_t> sousLeTexte;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    for (int r8 = 0; r8 < 8; ++r8) {
+      const uint8_t bits = Pc::Polices::Police8x8[8 * uint8_t(texte[i]) + r8];
+      for (int c = 0; c < 8; ++c) {
+        const int x = 112 + 8 * int(i) + c, y = 96 + r8;
+        const uint8_t pixel = png.Pixels[std::size_t(y * Largeur + x)];
+        if (bits & (0x80 >> c)) {
+          ASSERT_EQ(63, pixel) << "column " << x << ", row " << y;
+        } else {
+          sousLeTexte.push_back(pixel);
+        }
+      }
+    }
+  }
+  // Between the strokes the picture shows through: not one flat value, not the text colour.
+  ASSERT_FALSE(sousLeTexte.empty());
+  EXPECT_NE(std::count(sousLeTexte.begin(), sousLeTexte.end(), uint8_t(63)), std::ptrdiff_t(sousLeTexte.size()));
+  EXPECT_NE(*std::min_element(sousLeTexte.begin(), sousLeTexte.end()),
+            *std::max_element(sousLeTexte.begin(), sousLeTexte.end()));
 }
 
 }  // namespace
