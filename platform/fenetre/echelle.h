@@ -1,6 +1,7 @@
 // Sharp scaling: the picture enlarged by whole factors with nearest pixels, then fitted to its
 // place with linear filtering, so pixels stay crisp without uneven widths.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +21,34 @@ struct Facteurs {
   int X = 1, Y = 1;
   friend bool operator==(const Facteurs&, const Facteurs&) = default;
 };
-Facteurs FacteursEntiers(int largeur, int hauteur, const Rectangle& place);
+Facteurs FacteursEntiers(int largeur, int hauteur, int placeLargeur, int placeHauteur);
 
-// The RGB picture (three bytes a pixel) sharply scaled to largeurSortie x hauteurSortie.
+// Scales 32-bit 0RGB pictures of one size to another; the tables are kept between frames.
+class Echelle {
+ public:
+  // Makes the tables again only when a size changed.
+  void Prepare(int largeur, int hauteur, int largeurSortie, int hauteurSortie);
+  // source: largeur x hauteur pixels; destination: largeurSortie x hauteurSortie pixels,
+  // pas pixels from one row to the next.
+  void Applique(const uint32_t* source, uint32_t* destination, size_t pas);
+
+ private:
+  // For one output position along an axis: the two source pixels to blend and the weight of
+  // the second, 0..255.
+  struct Echantillon {
+    int A, B, Poids;
+  };
+  static std::vector<Echantillon> Echantillons(int source, int facteur, int sortie);
+  int largeur_ = 0, hauteur_ = 0, largeurSortie_ = 0, hauteurSortie_ = 0;
+  std::vector<Echantillon> colonnes_, rangees_;
+  std::vector<uint32_t> etirees_;     // each source row scaled across, rows in order
+  std::vector<uint8_t> rangeeUtile_;  // which source rows the output needs
+  std::vector<uint32_t> voisins_;     // one row's right-hand neighbours, gathered
+  std::vector<uint8_t> poidsColonnes_;  // each column's weight, once per byte of its pixel
+  bool melangeColonnes_ = false;
+};
+
+// The RGB picture (three bytes a pixel) sharply scaled to largeurSortie x hauteurSortie, RGB.
 std::vector<uint8_t> Agrandit(const std::vector<uint8_t>& rgb, int largeur, int hauteur, int largeurSortie,
                               int hauteurSortie);
 

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/captures.h"
 #include "platform/execution.h"
@@ -18,6 +22,7 @@
 #include "platform/fenetre/fenetre.h"
 #include "platform/frontal.h"
 #include "platform/rendu.h"
+#include "platform/video.h"
 
 namespace Pc {
 
@@ -32,17 +37,13 @@ constexpr unsigned DemiPeriodeCurseur = 16, DemiPeriodeClignotement = 32;
 
 class FrontalFenetre final : public Frontal {
  public:
-  FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre, SDL_Renderer* rendu)
-      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre), rendu_(rendu) {
-    SDL_RendererInfo info{};
-    cibles_ = SDL_GetRendererInfo(rendu_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
+      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
     prochaine_ = Montre::now();
   }
 
   ~FrontalFenetre() override {
-    if (agrandie_) SDL_DestroyTexture(agrandie_);
-    if (source_) SDL_DestroyTexture(source_);
-    SDL_DestroyRenderer(rendu_);
+    if (intermediaire_) SDL_FreeSurface(intermediaire_);
     SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -88,36 +89,57 @@ class FrontalFenetre final : public Frontal {
     }
   }
 
-  void Presente() {
+  // Draws the screen into the window's own pixels (scaled on this CPU, which costs less than a
+  // round trip through a renderer when there is no graphics card) and shows them.
+  // force: draw even when the screen has not changed since the last frame.
+  void Presente(bool force) {
     ++images_;
-    const auto image = Rendu::ImageEcran((images_ / DemiPeriodeCurseur) % 2 == 0,
-                                         (images_ / DemiPeriodeClignotement) % 2 == 0);
-    if (!Charge(image)) return;
-    int sortieLargeur = 0, sortieHauteur = 0;
-    SDL_GetRendererOutputSize(rendu_, &sortieLargeur, &sortieHauteur);
-    const auto place = Fenetre::Place(image.Largeur, image.Hauteur, aspectCarre_, sortieLargeur, sortieHauteur);
-    const auto k = Fenetre::FacteursEntiers(image.Largeur, image.Hauteur, place);
-    const SDL_Rect destination{place.X, place.Y, place.Largeur, place.Hauteur};
-    SDL_Texture* finale = source_;
-    if (cibles_ && PrepareAgrandie(image.Largeur * k.X, image.Hauteur * k.Y)) {
-      // Whole factors with nearest pixels first; the linear fit afterwards only blends the
-      // edges between enlarged pixels.
-      SDL_SetRenderTarget(rendu_, agrandie_);
-      SDL_RenderCopy(rendu_, source_, nullptr, nullptr);
-      SDL_SetRenderTarget(rendu_, nullptr);
-      finale = agrandie_;
+    const bool curseur = (images_ / DemiPeriodeCurseur) % 2 == 0;
+    const bool clignotement = (images_ / DemiPeriodeClignotement) % 2 == 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
+    if (!surface) return;
+    // A screen that has not changed is not drawn again: waiting then costs next to nothing.
+    if (!Change(curseur, clignotement, surface->w, surface->h) && !force && !aRedessiner_) return;
+    aRedessiner_ = false;
+    const auto image = Rendu::ImageEcran(curseur, clignotement);
+    if (image.Largeur <= 0 || image.Hauteur <= 0) return;
+    // Pixels laid out as 0RGB words are drawn straight in; any other layout goes through a
+    // surface of that kind and a converting blit.
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                        surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+    SDL_Surface* cible = surface;
+    if (!direct) {
+      if (!intermediaire_ || intermediaire_->w != surface->w || intermediaire_->h != surface->h) {
+        if (intermediaire_) SDL_FreeSurface(intermediaire_);
+        intermediaire_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!intermediaire_) return;
+      }
+      cible = intermediaire_;
     }
-    SDL_SetRenderDrawColor(rendu_, 0, 0, 0, 255);
-    SDL_RenderClear(rendu_);
-    SDL_RenderCopy(rendu_, finale, nullptr, &destination);
-    SDL_RenderPresent(rendu_);
+    const auto place = Fenetre::Place(image.Largeur, image.Hauteur, aspectCarre_, cible->w, cible->h);
+    Convertit(image);
+    echelle_.Prepare(image.Largeur, image.Hauteur, place.Largeur, place.Hauteur);
+    if (SDL_MUSTLOCK(cible)) SDL_LockSurface(cible);
+    const size_t pas = size_t(cible->pitch) / 4;
+    auto* pixels = static_cast<uint32_t*>(cible->pixels);
+    echelle_.Applique(source_.data(), pixels + size_t(place.Y) * pas + size_t(place.X), pas);
+    if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
+    // Black bars around the picture.
+    const SDL_Rect barres[4] = {{0, 0, cible->w, place.Y},
+                                {0, place.Y + place.Hauteur, cible->w, cible->h - place.Y - place.Hauteur},
+                                {0, place.Y, place.X, place.Hauteur},
+                                {place.X + place.Largeur, place.Y, cible->w - place.X - place.Largeur, place.Hauteur}};
+    for (const auto& r : barres)
+      if (r.w > 0 && r.h > 0) SDL_FillRect(cible, &r, 0);
+    if (!direct) SDL_BlitSurface(intermediaire_, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(fenetre_);
   }
 
  private:
   // A frame is due at t: take the host's events, then show the screen.
   void ImageDue(Montre::time_point t) {
     Pompe();
-    Presente();
+    Presente(false);
     prochaine_ += Periode;
     if (prochaine_ <= t) prochaine_ = t + Periode;  // fallen behind: no burst of late frames
   }
@@ -157,6 +179,10 @@ class FrontalFenetre final : public Frontal {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) ferme_ = true;
+        // Shown again or uncovered: the window's pixels must be sent anew.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          aRedessiner_ = true;
         break;
       case SDL_KEYDOWN:
         Appui(e.key.keysym);
@@ -197,53 +223,51 @@ class FrontalFenetre final : public Frontal {
     return t;
   }
 
-  // Puts the picture into the source texture, made again when the mode's size changes.
-  bool Charge(const Rendu::Image& image) {
-    if (image.Largeur <= 0 || image.Hauteur <= 0) return false;
-    if (!source_ || largeur_ != image.Largeur || hauteur_ != image.Hauteur) {
-      if (source_) SDL_DestroyTexture(source_);
-      source_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, image.Largeur,
-                                  image.Hauteur);
-      if (!source_) return false;
-      SDL_SetTextureScaleMode(source_, cibles_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-      largeur_ = image.Largeur;
-      hauteur_ = image.Hauteur;
+  // Whether what the screen shows differs from the last frame drawn: the mode, the bytes the
+  // mode shows, the DAC for 8-bit modes, the cursor and blink phases in text mode, the window.
+  bool Change(bool curseur, bool clignotement, int largeur, int hauteur) {
+    const Video::Mode& mode = Video::ModeActuel();
+    const uint8_t* debut;
+    size_t taille;
+    if (mode.Type == Video::Genre::Texte) {
+      debut = Video::MemoireTexte();
+      taille = 4000;
+    } else {
+      const size_t octets = mode.BitsParPixel == 15 ? 2 : size_t(mode.BitsParPixel + 7) / 8;
+      debut = Video::Memoire();
+      taille = std::min<size_t>(size_t(mode.Largeur) * mode.Hauteur * octets, Video::TailleMemoire());
     }
-    void* pixels = nullptr;
-    int pas = 0;
-    if (SDL_LockTexture(source_, nullptr, &pixels, &pas) != 0) return false;
-    uint32_t palette[256];
-    if (image.Indexee)
-      for (int i = 0; i < 256; ++i)
-        palette[i] = uint32_t(image.Palette[i][0]) << 16 | uint32_t(image.Palette[i][1]) << 8 | image.Palette[i][2];
-    for (int y = 0; y < image.Hauteur; ++y) {
-      auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pas));
-      if (image.Indexee) {
-        const uint8_t* s = image.Pixels.data() + size_t(y) * size_t(image.Largeur);
-        for (int x = 0; x < image.Largeur; ++x) d[x] = palette[s[x]];
-      } else {
-        const uint8_t* s = image.Pixels.data() + size_t(y) * size_t(image.Largeur) * 3;
-        for (int x = 0; x < image.Largeur; ++x, s += 3) d[x] = uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
-      }
-    }
-    SDL_UnlockTexture(source_);
+    const bool texte = mode.Type == Video::Genre::Texte;
+    const uint8_t etat[] = {uint8_t(mode.Numero), uint8_t(mode.Numero >> 8), uint8_t(texte && curseur),
+                            uint8_t(texte && clignotement), uint8_t(Video::PositionCurseur()),
+                            uint8_t(Video::PositionCurseur() >> 8), uint8_t(largeur), uint8_t(largeur >> 8),
+                            uint8_t(hauteur), uint8_t(hauteur >> 8)};
+    const bool palette = !texte && mode.BitsParPixel == 8;
+    const size_t total = sizeof etat + (palette ? 768 : 0) + taille;
+    if (vu_.size() == total && std::memcmp(vu_.data(), etat, sizeof etat) == 0 &&
+        (!palette || std::memcmp(vu_.data() + sizeof etat, Dac::Entrees(), 768) == 0) &&
+        std::memcmp(vu_.data() + total - taille, debut, taille) == 0)
+      return false;
+    vu_.resize(total);
+    std::memcpy(vu_.data(), etat, sizeof etat);
+    if (palette) std::memcpy(vu_.data() + sizeof etat, Dac::Entrees(), 768);
+    std::memcpy(vu_.data() + total - taille, debut, taille);
     return true;
   }
 
-  bool PrepareAgrandie(int largeur, int hauteur) {
-    if (agrandie_ && agrandieLargeur_ == largeur && agrandieHauteur_ == hauteur) return true;
-    if (agrandie_) SDL_DestroyTexture(agrandie_);
-    agrandie_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, largeur, hauteur);
-    if (!agrandie_) {
-      // Without the intermediate picture, fall back on one linear stretch.
-      SDL_SetTextureScaleMode(source_, SDL_ScaleModeLinear);
-      cibles_ = false;
-      return false;
+  // The picture as 0RGB words, indexed pictures through their palette.
+  void Convertit(const Rendu::Image& image) {
+    const size_t n = size_t(image.Largeur) * size_t(image.Hauteur);
+    source_.resize(n);
+    if (image.Indexee) {
+      uint32_t palette[256];
+      for (int i = 0; i < 256; ++i)
+        palette[i] = uint32_t(image.Palette[i][0]) << 16 | uint32_t(image.Palette[i][1]) << 8 | image.Palette[i][2];
+      for (size_t i = 0; i < n; ++i) source_[i] = palette[image.Pixels[i]];
+    } else {
+      const uint8_t* s = image.Pixels.data();
+      for (size_t i = 0; i < n; ++i, s += 3) source_[i] = uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
     }
-    SDL_SetTextureScaleMode(agrandie_, SDL_ScaleModeLinear);
-    agrandieLargeur_ = largeur;
-    agrandieHauteur_ = hauteur;
-    return true;
   }
 
   // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it.
@@ -277,11 +301,11 @@ class FrontalFenetre final : public Frontal {
   const bool aspectCarre_;
   const std::string captures_;
   SDL_Window* const fenetre_;
-  SDL_Renderer* const rendu_;
-  SDL_Texture* source_ = nullptr;
-  SDL_Texture* agrandie_ = nullptr;
-  int largeur_ = 0, hauteur_ = 0, agrandieLargeur_ = 0, agrandieHauteur_ = 0;
-  bool cibles_ = false;
+  SDL_Surface* intermediaire_ = nullptr;
+  std::vector<uint32_t> source_;
+  std::vector<uint8_t> vu_;  // what the last frame drawn showed
+  bool aRedessiner_ = true;
+  Fenetre::Echelle echelle_;
   Montre::time_point prochaine_;
   unsigned images_ = 0;
   std::deque<Touche> file_;
@@ -293,13 +317,21 @@ class FrontalFenetre final : public Frontal {
 void PrepareSdl() {
   // Ctrl+C in the terminal stops the process as usual rather than posing as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the frames are paced at 70 Hz here
+  // The window's pixels shared with the display server directly, not through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
 
 bool FenetrePossible() {
   static const bool possible = [] {
+    // No display named anywhere: do not let the video drivers probe (and complain) for one.
+    const char* const variables[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    if (std::none_of(std::begin(variables), std::end(variables), [](const char* v) {
+          const char* valeur = std::getenv(v);
+          return valeur && *valeur;
+        }))
+      return false;
     PrepareSdl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const bool ecran = SDL_GetNumVideoDisplays() > 0;
@@ -328,21 +360,15 @@ std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(fenetre, 160, 120);
-  SDL_Renderer* rendu = SDL_CreateRenderer(fenetre, -1, 0);
-  if (!rendu) {
-    SDL_DestroyWindow(fenetre);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  auto frontal = std::make_unique<FrontalFenetre>(reglages, fenetre, rendu);
-  frontal->Presente();
+  auto frontal = std::make_unique<FrontalFenetre>(reglages, fenetre);
+  frontal->Presente(true);
   return frontal;
 }
 
 bool Fenetre::PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
   if (!f) return false;
-  f->Presente();
+  f->Presente(true);
   return true;
 }
 
