@@ -86,6 +86,31 @@ BENCHMARK(BM_FonduEcransEgaux);
 void BM_FonduGrisAleatoires(benchmark::State& etat) { ExecuteFondus(etat, {ImageGrise(2), ImageGrise(3)}); }
 BENCHMARK(BM_FonduGrisAleatoires);
 
+// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2), as a
+// host without AVX2 would run it.
+void BM_PassesPireCasParNoyau(benchmark::State& etat) {
+  const auto noyau = static_cast<DemoFondu::Noyau>(etat.range(0));
+  if (!DemoFondu::NoyauDisponible(noyau)) {
+    etat.SkipWithError("kernel not available on this host");
+    return;
+  }
+  uint8_t* ecran = AllumeEnMode13(etat);
+  if (ecran == nullptr) return;
+  auto* a = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  std::memset(a, 0, TailleEcran);
+  std::memset(b, 63, TailleEcran);
+  std::memcpy(ecran, a, TailleEcran);
+  bool versB = true;
+  for (auto _ : etat) {
+    for (int passe = 0; passe < NombrePasses; ++passe) DemoFondu::PasseFondu(ecran, versB ? b : a, noyau);
+    benchmark::ClobberMemory();
+    versB = !versB;
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+}
+BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 2);
+
 // The baseline: the fade as the demo states it, one byte at a time. Left to itself the compiler
 // would vectorise this loop and the comparison would no longer be with the loop as written, so
 // vectorisation is switched off for it.
