@@ -155,6 +155,36 @@ TEST_F(Vesa2Bloc, ConversionSurToutesLesValeurs) {
   }
 }
 
+// Every run length up to a few groups of pixels, so the grouped and the single-pixel parts of
+// the conversion meet at every boundary; bytes after the run stay as they were.
+TEST_F(Vesa2Bloc, ConversionPourChaqueLongueur) {
+  for (const char* vesa : {"mode=010D", "mode=010E", "mode=0120"}) {
+    SCOPED_TRACE(vesa);
+    DemarreEn(vesa);
+    const uint8_t bits = Vesa2::ModeInfoBlock.BitsPerPixel;
+    const uint32_t b = bits == 32 ? 4 : 2;
+    const auto bgr = Motif(3 * 40, 77);
+    for (uint16_t n = 0; n <= 40; ++n) {
+      SCOPED_TRACE(n);
+      std::fill(Pc::Video::Memoire(), Pc::Video::Memoire() + 65536, 0xEE);
+      Vesa2::EcritBlocVesa(1, 0, n, bgr.data());
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* p = &bgr[3 * i];
+        const uint8_t* o = Video() + b * (1 + i);
+        if (bits == 32) {
+          ASSERT_EQ(std::vector<uint8_t>(o, o + 4), (std::vector<uint8_t>{p[0], p[1], p[2], 0})) << i;
+        } else {
+          const unsigned v = bits == 16 ? (p[0] >> 3) | (p[1] >> 2) << 5 | (p[2] >> 3) << 11
+                                        : (p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10;
+          ASSERT_EQ(o[0] | o[1] << 8, int(v)) << i;
+        }
+      }
+      EXPECT_EQ(Video()[0], 0xEE);
+      EXPECT_EQ(Video()[b * (1 + n)], 0xEE);
+    }
+  }
+}
+
 TEST_F(Vesa2Bloc, ProfondeurInconnue) {
   DemarreEn("mode=0101");
   Vesa2::ModeInfoBlock.BitsPerPixel = 4;

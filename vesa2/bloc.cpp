@@ -43,27 +43,6 @@ void EcritOctets(uint32_t lin, uint32_t n, const uint8_t* data) {
   CopieFenetre(0, data + premiers, n - premiers);
 }
 
-// 15- and 16-bit pixels from blue-green-red triples, components cut (never rounded).
-template <unsigned VertBits>
-void Convertit16(const uint8_t* bgr, uint16_t count) {
-  constexpr unsigned RougeDecalage = 5 + VertBits;
-  for (uint16_t i = 0; i < count; ++i) {
-    const uint8_t* p = bgr + 3 * i;
-    const auto v = uint16_t((p[0] >> 3) | ((p[1] >> (8 - VertBits)) << 5) | ((p[2] >> 3) << RougeDecalage));
-    BlocConverti[2 * i] = uint8_t(v);
-    BlocConverti[2 * i + 1] = uint8_t(v >> 8);
-  }
-}
-
-void Convertit32(const uint8_t* bgr, uint16_t count) {
-  for (uint16_t i = 0; i < count; ++i) {
-    BlocConverti[4 * i] = bgr[3 * i];
-    BlocConverti[4 * i + 1] = bgr[3 * i + 1];
-    BlocConverti[4 * i + 2] = bgr[3 * i + 2];
-    BlocConverti[4 * i + 3] = 0;
-  }
-}
-
 // A run longer than one piece holds (BlocConverti, or 65535 bytes of window copy) is written
 // piece after piece, with the same result as one call; a count of 0 still moves the window.
 template <typename Piece>
@@ -95,13 +74,13 @@ void EcritBlocVesa(uint16_t x, uint16_t y, uint16_t count, const uint8_t* buffer
     case 8: EcritBloc8(pixel, count, buffer); break;
     case 15:
       ParMorceaux(pixel, count, TailleBlocConverti / 2, [&](uint32_t p, uint16_t fait, uint16_t n) {
-        Convertit16<5>(buffer + 3 * fait, n);
+        Convertit15(buffer + 3 * fait, n, BlocConverti);
         EcritBloc16(p, n, BlocConverti);
       });
       break;
     case 16:
       ParMorceaux(pixel, count, TailleBlocConverti / 2, [&](uint32_t p, uint16_t fait, uint16_t n) {
-        Convertit16<6>(buffer + 3 * fait, n);
+        Convertit16(buffer + 3 * fait, n, BlocConverti);
         EcritBloc16(p, n, BlocConverti);
       });
       break;
@@ -112,7 +91,7 @@ void EcritBlocVesa(uint16_t x, uint16_t y, uint16_t count, const uint8_t* buffer
       break;
     case 32:
       ParMorceaux(pixel, count, TailleBlocConverti / 4, [&](uint32_t p, uint16_t fait, uint16_t n) {
-        Convertit32(buffer + 3 * fait, n);
+        Convertit32(buffer + 3 * fait, n, BlocConverti);
         EcritBloc32(p, n, BlocConverti);
       });
       break;

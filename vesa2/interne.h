@@ -1,5 +1,5 @@
-// Vesa2's private operations, shared by its files: the VESA report, the window move and the
-// writers of each pixel size.
+// Vesa2's private operations, shared by its files: the VESA report, the window move, the
+// writers of each pixel size and the colour conversions.
 #pragma once
 #include <cstdint>
 
@@ -19,5 +19,11 @@ void EcritBloc8(uint32_t pixel, uint16_t count, const uint8_t* data);
 void EcritBloc16(uint32_t pixel, uint16_t count, const uint8_t* data);
 void EcritBloc24(uint32_t pixel, uint16_t count, const uint8_t* data);
 void EcritBloc32(uint32_t pixel, uint16_t count, const uint8_t* data);
+
+// count blue-green-red triples into 15-, 16- or 32-bit pixels (2, 2 or 4 bytes each, little
+// endian) at sortie.
+void Convertit15(const uint8_t* bgr, uint16_t count, uint8_t* sortie);
+void Convertit16(const uint8_t* bgr, uint16_t count, uint8_t* sortie);
+void Convertit32(const uint8_t* bgr, uint16_t count, uint8_t* sortie);
 
 }  // namespace Vesa2
