@@ -424,46 +424,46 @@ class PcxEtrangers : public AffichagePcx {
         }
       }
   }
-  // The last row of a 24-bit picture stays in LigneImage as blue-green-red triples.
-  void CompareDerniereRangee(const Ppm& attendu) {
-    const int y = attendu.Hauteur - 1;
-    for (int x = 0; x < attendu.Largeur; ++x) {
-      const auto* rgb = reinterpret_cast<const uint8_t*>(attendu.Rgb.data()) + 3 * (y * attendu.Largeur + x);
-      ASSERT_EQ(Pcx::LigneImage[3 * x + 2], rgb[0]) << x;
-      ASSERT_EQ(Pcx::LigneImage[3 * x + 1], rgb[1]) << x;
-      ASSERT_EQ(Pcx::LigneImage[3 * x], rgb[2]) << x;
-    }
+  // The machine started in a 640x480 VESA mode of this depth (8: 0101h, 24: 0112h), where the
+  // whole picture fits.
+  void AllumeVesa(int bits) {
+    Pc::Reglages r;
+    r.Vesa = bits == 8 ? "mode=0101" : "mode=0112";
+    ImagesAide::Demarre(r);
+    ASSERT_EQ(Vesa2::ModeInfoBlock.BitsPerPixel, bits);
+    ASSERT_EQ(Vesa2::ModeInfoBlock.XResolution, 640);
+    // What the picture does not cover stays EEh.
+    std::memset(Pc::Video::Memoire(), 0xEE, 640 * 480 * 3);
   }
 };
 
 TEST_F(PcxEtrangers, NetpbmFiles) {
   if (!Outil("ppmtopcx") || !Outil("pcxtoppm")) GTEST_SKIP() << "netpbm is not installed";
-  for (const int largeur : {40, 37}) {
-    Allume();
+  // An odd width is written with unpadded plane lines.
+  for (const int largeur : {40, 37, 301}) {
     Source(dossier_ / "source.ppm", largeur, 23);
     // At most 256 colours: an 8-bit picture with its palette.
     ASSERT_TRUE(Lance("pnmquant 200 source.ppm 2>/dev/null > peu.ppm && ppmtopcx -8bit peu.ppm > n8.pcx 2>/dev/null"));
     ASSERT_TRUE(Lance("pcxtoppm n8.pcx > n8.ppm 2>/dev/null"));
+    AllumeVesa(8);
     Compare("n8", LitPpm(dossier_ / "n8.ppm"));
-    Allume();
     ASSERT_TRUE(Lance("ppmtopcx -24bit source.ppm > n24.pcx 2>/dev/null && pcxtoppm n24.pcx > n24.ppm 2>/dev/null"));
-    ASSERT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "n24"); }), -1);
-    CompareDerniereRangee(LitPpm(dossier_ / "n24.ppm"));
+    AllumeVesa(24);
+    Compare("n24", LitPpm(dossier_ / "n24.ppm"));
   }
 }
 
 TEST_F(PcxEtrangers, ImageMagickFiles) {
   if (!Outil("convert")) GTEST_SKIP() << "ImageMagick is not installed";
-  for (const int largeur : {40, 37}) {
-    Allume();
+  for (const int largeur : {40, 37, 301}) {
     Source(dossier_ / "source.ppm", largeur, 23);
     ASSERT_TRUE(Lance("convert source.ppm -colors 200 -type Palette m8.pcx 2>/dev/null"));
     ASSERT_TRUE(Lance("convert m8.pcx m8.ppm 2>/dev/null"));
+    AllumeVesa(8);
     Compare("m8", LitPpm(dossier_ / "m8.ppm"));
-    Allume();
     ASSERT_TRUE(Lance("convert source.ppm -type TrueColor m24.pcx 2>/dev/null && convert m24.pcx m24.ppm"));
-    ASSERT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "m24"); }), -1);
-    CompareDerniereRangee(LitPpm(dossier_ / "m24.ppm"));
+    AllumeVesa(24);
+    Compare("m24", LitPpm(dossier_ / "m24.ppm"));
   }
 }
 
@@ -475,9 +475,13 @@ TEST_F(PcxEtrangers, OddStrideFileFromTheTestData) {
   ASSERT_TRUE(Lance("pcxtoppm odd.pcx > odd.ppm 2>/dev/null"));
   const Ppm attendu = LitPpm(dossier_ / "odd.ppm");
   ASSERT_EQ(attendu.Largeur, 371);
-  // Wider than mode 13h: each row's spill into the next screen row is drawn over by that row,
-  // so the first 320 columns of every row show; a sheared decoding would move them.
+  AllumeVesa(8);
   Compare("odd", attendu);
+  // Every row is drawn one pixel wider, that pixel 0.
+  for (int y = 0; y < 150; ++y) {
+    EXPECT_EQ(Pc::Video::Memoire()[y * 640 + 371], 0) << y;
+    EXPECT_EQ(Pc::Video::Memoire()[y * 640 + 372], 0xEE) << y;
+  }
 }
 
 }  // namespace
