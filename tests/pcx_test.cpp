@@ -342,6 +342,44 @@ TEST_F(AffichagePcx, ShortFilesEndInDefinedWays) {
   for (int i = 0; i < 768; ++i) ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[32 + static_cast<std::size_t>(i)]) >> 2);
 }
 
+TEST_F(AffichagePcx, PublicTestFilesEndAsTheirHeadersSay) {
+  const fs::path donnees = FONDU_DONNEES_TEST;
+  if (!fs::exists(donnees)) GTEST_SKIP() << "no test data";
+  const std::string version = Octets("Version de l'image non supportée (demandée : 3.0)"_cp437);
+  const std::string profondeur = Octets("Seules les images en 8 et 24 bits/pixel sont supportées"_cp437);
+  const struct {
+    const char* nom;
+    int code;
+    std::string message;
+  } cas[] = {
+      {"01r_00.pcx", -1, ""},  // 836 bytes: the data end lies in front of the stream
+      {"odd_stride.pcx", -1, ""},
+      {"ossfuzz-4836216264589312.pcx", 1, version},
+      {"pcx_overrun2.bin", 1, version},
+      {"p_4_planes.pcx", 1, profondeur},
+      {"pil184.pcx", 1, profondeur},
+      {"pcx_overrun.bin", 1, profondeur},
+  };
+  for (const auto& c : cas) {
+    Allume();
+    fs::copy_file(donnees / c.nom, dossier_ / c.nom, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(CodeFin([&] { Pcx::AffichePcx(0, 0, c.nom); }), c.code) << c.nom;
+    if (c.code == 1) {
+      EXPECT_EQ(Rangee(0), "Erreur lors de l'affichage de l'image PCX '" + std::string(c.nom) + "' :") << c.nom;
+      EXPECT_EQ(Rangee(1), Octets("└> "_cp437) + c.message + ".") << c.nom;
+    }
+  }
+  // The picture that its stream does not hold is all 0, in its palette of the last 768 bytes.
+  Allume();
+  std::memset(Pc::Video::Memoire(), 0x11, 64000);
+  EXPECT_EQ(CodeFin([] { Pcx::AffichePcx(0, 0, "01r_00.pcx"); }), -1);
+  EXPECT_EQ(Pixel(88, 0), 0x11);
+  for (int y = 0; y < 52; ++y) ASSERT_EQ(Ligne(y, 88), std::string(88, '\0')) << y;
+  const std::string octets = Aide::Lit(dossier_ / "01r_00.pcx");
+  for (int i = 0; i < 768; ++i)
+    ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[octets.size() - 768 + static_cast<std::size_t>(i)]) >> 2);
+}
+
 // Files written by other programs, compared with those programs' own reading (PPM, 8 bits a
 // channel). Each pixel of the screen is read back through the DAC, so values are compared at
 // the DAC's 6 bits.
