@@ -80,6 +80,17 @@ uint8_t BalayageCtrl(SDL_Scancode s) {
   }
 }
 
+// The code page 437 byte showing this character, glyphs of the low codes included (the French
+// keyboard's section sign is 15h), or -1.
+int VersCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return int(c);
+  for (int i = 0x80; i < 256; ++i)
+    if (Cp437::VersUnicode[i] == c) return i;
+  for (int i = 0x01; i < 0x20; ++i)
+    if (Cp437::VersUnicode[i] == c) return i;
+  return -1;
+}
+
 bool PaveNumerique(SDL_Scancode s) { return s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD; }
 
 }  // namespace
@@ -125,7 +136,7 @@ std::optional<Touche> ToucheSdl(SDL_Scancode position, SDL_Keycode touche, uint1
 
   // A character key: what the host's layout puts on it (SDL keycodes of such keys are the
   // Unicode code points of their unshifted characters).
-  int c = touche >= 0 && touche < 0x110000 ? Cp437::DepuisUnicode(char32_t(touche)) : -1;
+  int c = touche >= 0 && touche < 0x110000 ? VersCp437(char32_t(touche)) : -1;
   if (c < 0) c = 0;
   if (alt) return Touche{balayage, 0x00};
   const bool lettre = (c >= 'a' && c <= 'z');
@@ -160,7 +171,7 @@ std::optional<uint8_t> CaractereTexte(const char* utf8) {
     c = (c << 6) | (o[k] & 0x3F);
   }
   if (c < 0x20 || c == 0x7F) return std::nullopt;
-  const int b = Cp437::DepuisUnicode(c);
+  const int b = VersCp437(c);
   if (b < 0) return std::nullopt;
   return uint8_t(b);
 }

@@ -133,6 +133,12 @@ void Echelle::Applique(const uint32_t* source, uint32_t* destination, size_t pas
   }
 }
 
+Taille TaillePhotoAgrandie(int hauteur) {
+  if (hauteur <= 0) return {};
+  const int h = (1200 + hauteur - 1) / hauteur * hauteur;
+  return {h * 4 / 3, h};
+}
+
 std::vector<uint8_t> Agrandit(const std::vector<uint8_t>& rgb, int largeur, int hauteur, int largeurSortie,
                               int hauteurSortie) {
   const size_t n = size_t(std::max(0, largeurSortie)) * size_t(std::max(0, hauteurSortie));

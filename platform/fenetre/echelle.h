@@ -48,6 +48,14 @@ class Echelle {
   bool melangeColonnes_ = false;
 };
 
+// The size of the enlarged picture saved beside a screen shot: whole multiples of the mode's
+// height up to at least 1200 rows, at the monitor's 4:3 shape (1600x1200 for mode 13h).
+struct Taille {
+  int Largeur = 0, Hauteur = 0;
+  friend bool operator==(const Taille&, const Taille&) = default;
+};
+Taille TaillePhotoAgrandie(int hauteur);
+
 // The RGB picture (three bytes a pixel) sharply scaled to largeurSortie x hauteurSortie, RGB.
 std::vector<uint8_t> Agrandit(const std::vector<uint8_t>& rgb, int largeur, int hauteur, int largeurSortie,
                               int hauteurSortie);

@@ -286,9 +286,9 @@ class FrontalFenetre final : public Frontal {
       if (!fs::exists(simple, erreur) && !fs::exists(agrandi, erreur)) break;
     }
     Rendu::Image grande;
-    // Whole multiples of the mode's height up to at least 1200 rows, at the monitor's shape.
-    grande.Hauteur = (1200 + image.Hauteur - 1) / image.Hauteur * image.Hauteur;
-    grande.Largeur = grande.Hauteur * 4 / 3;
+    const auto taille = Fenetre::TaillePhotoAgrandie(image.Hauteur);
+    grande.Largeur = taille.Largeur;
+    grande.Hauteur = taille.Hauteur;
     grande.Pixels = Fenetre::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
                                       grande.Hauteur);
     const bool bon = Captures::EcritPng(simple.string(), image) && Captures::EcritPng(agrandi.string(), grande);
