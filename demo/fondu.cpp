@@ -30,23 +30,36 @@ uint32_t Tete(const uint8_t* ecran) {
   return reste == 0 ? 0 : Bloc - reste;
 }
 
+// Portable code: per line, one test, then the whole line stepped without branches, in loops any
+// compiler can vectorise for its own target. The step max(s - 1, min(s + 1, t)), both saturating,
+// is s + 1 when t > s, s - 1 when t < s and s when t = s, for every pair of unsigned bytes.
+inline uint32_t LigneOctets(uint8_t* e, const uint8_t* c, uint32_t n) {
+  uint8_t difference = 0;
+  for (uint32_t i = 0; i < n; ++i) difference = uint8_t(difference | (e[i] ^ c[i]));
+  if (difference == 0) return 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t s = e[i];
+    const uint8_t plus = s == 255 ? s : uint8_t(s + 1);
+    const uint8_t moins = s == 0 ? s : uint8_t(s - 1);
+    const uint8_t vers = c[i] < plus ? c[i] : plus;
+    e[i] = vers > moins ? vers : moins;
+  }
+  return 1;
+}
+
 uint32_t PasseOctets(uint8_t* ecran, const uint8_t* cible) {
   const uint32_t tete = Tete(ecran);
   uint32_t blocs = 0;
-  bool ecrit = false;
-  for (uint32_t i = Taille; i-- != 0;) {
-    const uint8_t t = cible[i];
-    const uint8_t s = ecran[i];
-    if (t != s) {
-      // s + 1 cannot pass 255 since t > s, nor s - 1 go below 0 since t < s.
-      ecran[i] = t > s ? uint8_t(s + 1) : uint8_t(s - 1);
-      ecrit = true;
-    }
-    if (i == 0 || (i - tete) % Bloc == 0) {  // first byte of a line reached
-      blocs += ecrit;
-      ecrit = false;
-    }
+  uint32_t fin = Taille;
+  if (tete != 0) {
+    fin = Taille - (Bloc - tete);
+    blocs += LigneOctets(ecran + fin, cible + fin, Bloc - tete);
   }
+  for (uint32_t debut = fin; debut != tete;) {
+    debut -= Bloc;
+    blocs += LigneOctets(ecran + debut, cible + debut, Bloc);
+  }
+  if (tete != 0) blocs += LigneOctets(ecran, cible, tete);
   return blocs;
 }
 
@@ -65,8 +78,7 @@ alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
 #endif
 
 #if FONDU_X86 && defined(__SSE2__)
-// The step in four saturating byte operations: max(s - 1, min(s + 1, t)) is s + 1 when t > s,
-// s - 1 when t < s and s when t = s, for every pair of unsigned bytes.
+// The step in four saturating byte operations, as in PasseOctets.
 inline __m128i Pas16(__m128i s, __m128i t, __m128i un) {
   return _mm_max_epu8(_mm_subs_epu8(s, un), _mm_min_epu8(_mm_adds_epu8(s, un), t));
 }
