@@ -129,7 +129,8 @@ TEST_F(ConsoleTest, EcritCouleurLaisseAttribut) {
 }
 
 TEST_F(ConsoleTest, AucunOctetInterprete) {
-  const std::string t = std::string("\r\n\a\t\x1B", 5) + '\0' + std::string("é"_cp437.Vue());
+  constexpr auto E = "é"_cp437;
+  const std::string t = std::string("\r\n\a\t\x1B", 5) + '\0' + std::string(E.Vue());
   Console::Ecrit(ChaineCourte(t));
   for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(Ecran()[2 * i], uint8_t(t[i])) << i;
   EXPECT_EQ(Ecran()[2 * 6], 0x82);  // é in code page 437

@@ -75,7 +75,8 @@ class ErreursTest : public ::testing::Test {
   }
 };
 
-const std::string Fleche(std::string("└> "_cp437.Vue()));
+constexpr auto FlecheCp437 = "└> "_cp437;
+const std::string Fleche(FlecheCp437.Vue());
 
 TEST_F(ErreursTest, ImageQuiNEstPasPcx) {
   const int code = CodeDe([] {

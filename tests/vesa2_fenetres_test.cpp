@@ -7,7 +7,7 @@ namespace {
 using namespace EssaisVesa;
 
 std::string Init(const char* mode) {
-  return std::string("l'initialisation du mode vidéo "_cp437.Vue()) + mode;
+  return Octets("l'initialisation du mode vidéo "_cp437) + mode;
 }
 
 TEST(Vesa2Fenetres, DecalageDeGranularite) {
@@ -62,12 +62,12 @@ TEST(Vesa2Fenetres, ChoixDeLaFenetreDEcriture) {
 }
 
 TEST(Vesa2Fenetres, ModesInutilisables) {
-  const std::string lecture(ChaineCourte("la lecture des informations sur le mode vidéo 101h"_cp437).Vue());
-  const std::string incorrect(ChaineCourte("Information sur le mode vidéo ou mode vidéo incorrect"_cp437).Vue());
-  const std::string lisible(ChaineCourte("Aucune fenêtre lisible"_cp437).Vue());
-  const std::string ecrisible(ChaineCourte("Aucune fenêtre écrisible"_cp437).Vue());
-  const std::string echoue(ChaineCourte("Appel de fonction échoué"_cp437).Vue());
-  const std::string invalide(ChaineCourte("Fonction invalide dans ce mode vidéo"_cp437).Vue());
+  const std::string lecture = Octets("la lecture des informations sur le mode vidéo 101h"_cp437);
+  const std::string incorrect = Octets("Information sur le mode vidéo ou mode vidéo incorrect"_cp437);
+  const std::string lisible = Octets("Aucune fenêtre lisible"_cp437);
+  const std::string ecrisible = Octets("Aucune fenêtre écrisible"_cp437);
+  const std::string echoue = Octets("Appel de fonction échoué"_cp437);
+  const std::string invalide = Octets("Fonction invalide dans ce mode vidéo"_cp437);
   const struct {
     const char* vesa;
     std::string contexte, message;

@@ -10,7 +10,7 @@ const auto ContexteInfo = "la lecture des information sur le VESA (Video Electro
 const auto ContexteRecherche = "la recherche d'un mode vidéo"_cp437;
 
 std::string LectureMode(const char* hexa) {
-  return std::string("la lecture des informations sur le mode vidéo "_cp437.Vue()) + hexa;
+  return Octets("la lecture des informations sur le mode vidéo "_cp437) + hexa;
 }
 
 class Vesa2Test : public ::testing::Test {
@@ -29,13 +29,13 @@ TEST_F(Vesa2Test, StatutsEtLeursTextes) {
     std::string texte;
   } cas[] = {
       {0x004F, std::string("Aucune erreur!")},
-      {0x014F, std::string("Appel de fonction échoué"_cp437.Vue())},
-      {0x0100, std::string("Appel de fonction échoué"_cp437.Vue())},
-      {0x0200, std::string("Fonction non supporté par la carte vidéo ou l'écran"_cp437.Vue())},
-      {0x024F, std::string("Fonction non supporté par la carte vidéo ou l'écran"_cp437.Vue())},
-      {0x0300, std::string("Fonction invalide dans ce mode vidéo"_cp437.Vue())},
-      {0x0312, std::string("Fonction invalide dans ce mode vidéo"_cp437.Vue())},
-      {0x0000, std::string("Erreur=0 ! Si vous lisez ce message, le programme est bogué"_cp437.Vue())},
+      {0x014F, Octets("Appel de fonction échoué"_cp437)},
+      {0x0100, Octets("Appel de fonction échoué"_cp437)},
+      {0x0200, Octets("Fonction non supporté par la carte vidéo ou l'écran"_cp437)},
+      {0x024F, Octets("Fonction non supporté par la carte vidéo ou l'écran"_cp437)},
+      {0x0300, Octets("Fonction invalide dans ce mode vidéo"_cp437)},
+      {0x0312, Octets("Fonction invalide dans ce mode vidéo"_cp437)},
+      {0x0000, Octets("Erreur=0 ! Si vous lisez ce message, le programme est bogué"_cp437)},
       {0x4F00, "Erreur VESA inconnue (0h)"},
       {0x00FF, "Erreur VESA inconnue (0FFh)"},
       {0x044F, "Erreur VESA inconnue (4Fh)"},
@@ -84,7 +84,7 @@ TEST_F(Vesa2Test, RechercheDansLaListe) {
 
 // A list with no end marker in reach: entries at 5000h:0000h filled by hand.
 TEST_F(Vesa2Test, ListeTropLongue) {
-  const std::string introuvable(ChaineCourte("Mode vidéo (1x2x3) introuvable"_cp437).Vue());
+  const std::string introuvable = Octets("Mode vidéo (1x2x3) introuvable"_cp437);
   const struct {
     uint16_t finA;  // entry that holds FFFFh, 0 for none
     std::string message;
@@ -115,11 +115,11 @@ struct CasDemarrage {
 
 // Start-ups that end with a VESA report, exit code 1.
 TEST(Vesa2Demarrage, Echecs) {
-  const std::string introuvable(ChaineCourte("Mode vidéo (320x200x8) introuvable"_cp437).Vue());
-  const std::string version(ChaineCourte("Version du VESA 1.2 au minimum demandée"_cp437).Vue());
-  const std::string unite(ChaineCourte("l'initialisation de l'unité Vesa2"_cp437).Vue());
-  const std::string echoue(ChaineCourte("Appel de fonction échoué"_cp437).Vue());
-  const std::string invalide(ChaineCourte("Fonction invalide dans ce mode vidéo"_cp437).Vue());
+  const std::string introuvable = Octets("Mode vidéo (320x200x8) introuvable"_cp437);
+  const std::string version = Octets("Version du VESA 1.2 au minimum demandée"_cp437);
+  const std::string unite = Octets("l'initialisation de l'unité Vesa2"_cp437);
+  const std::string echoue = Octets("Appel de fonction échoué"_cp437);
+  const std::string invalide = Octets("Fonction invalide dans ce mode vidéo"_cp437);
   const std::string recherche(ContexteRecherche.Vue());
   const CasDemarrage cas[] = {
       {"statut00=4F00", Premiere(ContexteInfo.Vue().substr(0, 57)), Seconde("Erreur VESA inconnue (0h)"), 0},
@@ -128,7 +128,7 @@ TEST(Vesa2Demarrage, Echecs) {
       {"version=0100", Premiere(unite), Seconde(version), 0},
       {"version=0012", Premiere(unite), Seconde(version), 0},
       {"version=0000", Premiere(unite), Seconde(version), 0},
-      {"statut03=014F", Premiere(std::string("la lecture du mode vidéo actuel"_cp437.Vue())), Seconde(echoue), 0},
+      {"statut03=014F", Premiere(Octets("la lecture du mode vidéo actuel"_cp437)), Seconde(echoue), 0},
       {"modes=", Premiere(recherche), Seconde(introuvable), 0},
       {"modes=0100,0101,0121", Premiere(recherche), Seconde(introuvable), 3},
       {"modes=0013,0100;attributs.0013=001A", Premiere(recherche), Seconde(introuvable), 2},

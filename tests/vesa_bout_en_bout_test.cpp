@@ -4,8 +4,11 @@
 
 #include "platform/cp437.h"
 #include "tests/aide.h"
+#include "tests/vesa_outils.h"
 
 namespace {
+
+using EssaisVesa::Octets;
 
 std::string Utf8(std::string_view octets) { return Pc::Cp437::EnUtf8(octets, true); }
 
@@ -45,7 +48,7 @@ TEST(VesaBoutEnBout, EcranDuRapportDeLAdaptateur) {
   const std::string ecran = Aide::Lit(dossier / "c" / "001-fin.texte");
   ASSERT_EQ(ecran.size(), 4000u);
   const std::string premiere = "Erreur VESA lors de la lecture des information sur le VESA (Video Electronics :";
-  const std::string seconde = std::string("└> "_cp437.Vue()) + "Erreur VESA inconnue (0h).";
+  const std::string seconde = Octets("└> "_cp437) + "Erreur VESA inconnue (0h).";
   ASSERT_EQ(premiere.size(), 79u);
   for (std::size_t i = 0; i < 80; ++i) {
     SCOPED_TRACE(i);

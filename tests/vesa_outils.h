@@ -37,6 +37,12 @@ int CodeDe(F&& operation) {
   return -1;
 }
 
+// The bytes of a code page 437 text.
+template <std::size_t N>
+std::string Octets(const Pc::Cp437::Texte<N>& texte) {
+  return std::string(texte.Vue());
+}
+
 // Row r of the text screen, trailing blanks cut (code page 437 bytes).
 inline std::string Ligne(int r) {
   std::string s;
