@@ -68,10 +68,12 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
   if (profondeur != 8 && profondeur != 24)
     Erreurs::ErreurFatale(contexte, "Seules les images en 8 et 24 bits/pixel sont supportées"_cp437);
 
-  // The row width is Xmax + 1 made even. A row must fit the line buffer whole (which also keeps
-  // the width within 16 bits).
+  // The row width is Xmax + 1 made even. A row must fit the line buffer whole, both as the
+  // decoder fills it and as the writer reads it (three bytes a pixel in a direct-colour mode,
+  // whatever the picture's depth); this also keeps the width within 16 bits.
   const uint32_t largeur = (uint32_t(EntetePcx.Xmax) + 2) & ~1u;
-  const uint32_t octetsParPixel = profondeur == 8 ? 1 : 3;
+  const bool ecranIndexe = Vesa2::ModeInfoBlock.BitsPerPixel == 8;
+  const uint32_t octetsParPixel = profondeur == 8 && ecranIndexe ? 1 : 3;
   if (largeur * octetsParPixel > TailleLigneImage)
     Erreurs::ErreurFatale(contexte, "Image trop large (29184 octets par ligne au plus)");
   const auto w = static_cast<uint16_t>(largeur);

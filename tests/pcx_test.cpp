@@ -315,6 +315,22 @@ TEST_F(AffichagePcx, PicturesThatCannotBeDrawnAreRefused) {
   }
 }
 
+TEST_F(AffichagePcx, RowMustAlsoFitAsADirectColourWriterReadsIt) {
+  // In a 24-bit mode the writer reads three bytes a pixel even from an 8-bit picture.
+  const struct {
+    uint16_t xmax;
+    int code;
+  } cas[] = {{9727, -1}, {9728, 1}};
+  for (const auto& c : cas) {
+    Pc::Reglages r;
+    r.Vesa = "mode=0112";
+    ImagesAide::Demarre(r);
+    ASSERT_EQ(Vesa2::ModeInfoBlock.BitsPerPixel, 24);
+    EXPECT_EQ(Affiche(FichierPcx(c.xmax, 0)), c.code) << c.xmax;
+  }
+  EXPECT_EQ(Rangee(1), Octets("└> Image trop large (29184 octets par ligne au plus)."_cp437));
+}
+
 TEST_F(AffichagePcx, ShortFilesEndInDefinedWays) {
   // Shorter than the header: the header's block read stops the run.
   Aide::Ecrit(dossier_ / "image.pcx", FichierPcx(3, 0).Entete().substr(0, 100));

@@ -65,14 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size != 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
 
-  // A small video memory keeps power-on and mode sets cheap; mode 13h needs 64000 bytes.
+  // The header's Reserved byte (offset 64), which the decoder never reads, picks the screen:
+  // mode 13h as in the demo, or a 24-bit VESA mode whose writer reads three bytes a pixel. A
+  // small video memory keeps power-on and mode sets cheap.
+  const bool vingtQuatre = size > 64 && (data[64] & 1) != 0;
   Pc::Reglages reglages;
-  reglages.Vesa = "memoire=256";
+  reglages.Vesa = vingtQuatre ? "mode=0112;memoire=1024" : "memoire=256";
   std::string erreur;
   if (!Pc::Allume(reglages, erreur)) std::abort();
   try {
     DemarreModules();
-    Ecran13::ActiveMode13();
+    if (!vingtQuatre) Ecran13::ActiveMode13();
     Pcx::AffichePcx(0, 0, "image");
   } catch (const Pc::FinProcessus&) {
     // A report or a runtime stop: a defined end.
