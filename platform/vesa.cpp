@@ -58,7 +58,7 @@ Video::Mode ModeVideo(const ModeCatalogue& m) {
   return {m.Numero, Video::Genre::Graphique, m.Largeur, m.Hauteur, m.Bits};
 }
 
-void InfoAdaptateur(Registres& r) {
+void Fonction00(Registres& r) {
   if (carte.Statut00) {
     r.ax = *carte.Statut00;
     return;
@@ -71,7 +71,7 @@ void InfoAdaptateur(Registres& r) {
   r.ax = Reussi;
 }
 
-void InfoMode(Registres& r) {
+void Fonction01(Registres& r) {
   ++compteurs.Fonction01;
   if (const auto s = carte.Statut01Mode.find(r.cx); s != carte.Statut01Mode.end()) {
     r.ax = s->second;
@@ -91,7 +91,7 @@ void InfoMode(Registres& r) {
   r.ax = Reussi;
 }
 
-void FixeMode(Registres& r) {
+void Fonction02(Registres& r) {
   const uint16_t numero = r.bx & 0x3FFF;
   if (r.bx & 0x4000) {
     r.ax = Echoue;  // no linear frame buffer on this card
@@ -113,7 +113,7 @@ void FixeMode(Registres& r) {
   PlaceFenetres();
 }
 
-void ModeActuel(Registres& r) {
+void Fonction03(Registres& r) {
   if (carte.Statut03) {
     r.ax = *carte.Statut03;
     return;
@@ -124,7 +124,7 @@ void ModeActuel(Registres& r) {
 }
 
 // Function 05h, and the window function.
-void Fenetre(Registres& r) {
+void Fonction05(Registres& r) {
   if (carte.Statut05) {
     r.ax = *carte.Statut05;
     return;
@@ -169,13 +169,13 @@ bool Configure(const std::string& texte, std::string& erreur) {
 void Int10(Registres& r) {
   SuitModeBios();
   switch (Bas(r.ax)) {
-    case 0x00: InfoAdaptateur(r); break;
-    case 0x01: InfoMode(r); break;
-    case 0x02: FixeMode(r); break;
-    case 0x03: ModeActuel(r); break;
+    case 0x00: Fonction00(r); break;
+    case 0x01: Fonction01(r); break;
+    case 0x02: Fonction02(r); break;
+    case 0x03: Fonction03(r); break;
     case 0x05:
       ++compteurs.Fonction05;
-      Fenetre(r);
+      Fonction05(r);
       break;
     default: break;  // AL stays the function number, not 4Fh: not supported
   }
@@ -185,7 +185,7 @@ bool AppelRom(Loin adresse, Registres& r) {
   if (adresse != Loin{Memoire::SegmentRom, DecalageFonction}) return false;
   SuitModeBios();
   ++compteurs.AppelsFenetre;
-  Fenetre(r);
+  Fonction05(r);
   return true;
 }
 
