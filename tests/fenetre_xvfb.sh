@@ -2,12 +2,14 @@
 # The window for real, under a virtual X server: the demo driven by real key events, the window
 # photographed at each key wait and checked against the machine's capture of that moment, the
 # exit codes and output checked, and the window closed as a user would.
-#   fenetre_xvfb.sh <demofondu> <outil_fenetre> <folder with Aube.pcx and Brume.pcx>
+#   fenetre_xvfb.sh <demofondu> <outil_fenetre> <folder with Aube.pcx and Brume.pcx> [fondu_tests]
+# With fondu_tests, its in-process window tests (which need a display) run there first.
 # Exit 77 (skipped) when xvfb-run, xdotool or ImageMagick's import is missing.
 set -u
 PROGRAMME=$1
 OUTIL=$2
 IMAGES=$3
+TESTS=${4:-}
 
 for commande in xvfb-run xdotool import; do
   if ! command -v "$commande" >/dev/null 2>&1; then
@@ -56,6 +58,10 @@ verifie_ecran() {
   import -window "$1" "$2" || echec "no screen shot of the window"
   "$OUTIL" compare "$2" "$3" "$4" || echec "the window does not show $3"
 }
+
+if [ -n "$TESTS" ]; then
+  "$TESTS" --gtest_filter='FenetreReelle.*' --gtest_brief=1 || echec "the in-process window tests failed"
+fi
 
 # A complete run in the default 4:3 shape.
 mkdir "$DOSSIER/complet" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/complet/" && cd "$DOSSIER/complet" || exit 1
