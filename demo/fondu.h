@@ -9,7 +9,8 @@ namespace DemoFondu {
 // store stays within one cache line. A block is written back only when one of its pixels moves.
 constexpr uint32_t TailleBlocFondu = 64;
 
-// Byte by byte (any host), 16 bytes at a time (x86 SSE2 baseline), 32 bytes at a time (AVX2).
+// Portable code the compiler vectorises where it can (any host), 16 bytes at a time (x86 SSE2
+// baseline), 32 bytes at a time (AVX2).
 enum class Noyau : uint8_t { Octets, Sse2, Avx2 };
 
 // Whether this build and this processor can run the kernel.
