@@ -156,16 +156,18 @@ TEST_F(Vesa2Bloc, ConversionSurToutesLesValeurs) {
 }
 
 // Every run length up to a few groups of pixels, so the grouped and the single-pixel parts of
-// the conversion meet at every boundary; bytes after the run stay as they were.
+// the conversion meet at every boundary; bytes after the run stay as they were and nothing is
+// read past the run.
 TEST_F(Vesa2Bloc, ConversionPourChaqueLongueur) {
   for (const char* vesa : {"mode=010D", "mode=010E", "mode=0120"}) {
     SCOPED_TRACE(vesa);
     DemarreEn(vesa);
     const uint8_t bits = Vesa2::ModeInfoBlock.BitsPerPixel;
     const uint32_t b = bits == 32 ? 4 : 2;
-    const auto bgr = Motif(3 * 40, 77);
     for (uint16_t n = 0; n <= 40; ++n) {
       SCOPED_TRACE(n);
+      // Exactly the run's bytes, so a sanitizer build sees any read past them.
+      const auto bgr = Motif(3u * n, 77);
       std::fill(Pc::Video::Memoire(), Pc::Video::Memoire() + 65536, 0xEE);
       Vesa2::EcritBlocVesa(1, 0, n, bgr.data());
       for (uint32_t i = 0; i < n; ++i) {
