@@ -2,7 +2,7 @@
 // many pixels at once where the processor allows it.
 #include "demo/fondu.h"
 
-#include <cstddef>
+#include <cstdint>
 
 #include "demo/demofondu.h"
 #include "platform/pc.h"
@@ -64,17 +64,16 @@ uint32_t PasseOctets(uint8_t* ecran, const uint8_t* cible) {
 }
 
 #if FONDU_X86
-// 64 bytes of FFh then 64 of 00h: from Masques + Bloc - n, a mask of the first n bytes of a line.
+// The vector kernels step the partial lines at both ends of the screen as whole 64-byte windows
+// in which the bytes of the neighbouring line are given themselves as target, so they keep their
+// value: the last window is handled before the line it overlaps and the first one after it,
+// which keeps every pixel to one step a pass. Masques holds 64 bytes of FFh then 64 of 00h: from
+// Masques + Bloc - n, the mask of the first n bytes of a window.
 alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// The partial lines at both ends of the screen are stepped as whole 64-byte windows in which the
-// bytes of the neighbouring line are given themselves as target, so they keep their value: the
-// last window is handled before the line it overlaps and the first one after it, which keeps
-// every pixel to one step a pass.
 #endif
 
 #if FONDU_X86 && defined(__SSE2__)

@@ -11,6 +11,7 @@
 #include "demo/fondu.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -207,6 +208,38 @@ TEST_F(FonduTest, FarValuesStopAfterSixtyFourSteps) {
   DemoFondu::Fondu();
 
   EXPECT_EQ(0, std::memcmp(attendu.data(), ecran, TailleEcran));
+}
+
+// With the write window moved so near the end of a 64 KiB video memory that the screen has no host
+// view, the passes go through the machine's byte accesses: the backed part of the screen moves as
+// the byte loop moves it, and nothing past the video memory is reached.
+TEST(FonduSansVue, PassesThroughByteAccessesWhereTheScreenHasNoHostView) {
+  Pc::Reglages reglages;
+  reglages.Vesa = "memoire=64";
+  std::string erreur;
+  ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+  Pc::Registres r;
+  r.ax = 0x0013;
+  Pc::Interruption(0x10, r);
+  constexpr uint32_t Origine = 0x1000, Visibles = 0x10000 - Origine;
+  Pc::Video::FixeOrigines(Origine, Origine);
+  ASSERT_EQ(nullptr, Pc::Acces({0xA000, 0}, TailleEcran));
+
+  std::mt19937 alea(90);
+  std::vector<uint8_t> cible(TailleEcran), attendu(TailleEcran);
+  for (uint32_t i = 0; i < TailleEcran; ++i) {
+    cible[i] = uint8_t(alea() & 0x3F);
+    attendu[i] = i < Visibles ? uint8_t(alea() & 0x3F) : 0xFF;  // unbacked bytes read FFh
+  }
+  std::memcpy(Pc::Video::Memoire() + Origine, attendu.data(), Visibles);
+  for (int passe = 0; passe < 64; ++passe) PasseReference(attendu.data(), cible.data());
+  DemoFondu::ImageSauvee = cible.data();
+
+  DemoFondu::Fondu();
+
+  DemoFondu::ImageSauvee = nullptr;
+  EXPECT_EQ(0, std::memcmp(attendu.data(), Pc::Video::Memoire() + Origine, Visibles));
+  ASSERT_EQ(0x10000u, Pc::Video::TailleMemoire());
 }
 
 }  // namespace

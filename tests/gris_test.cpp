@@ -121,4 +121,32 @@ TEST_F(GrisTest, ConvertingAGrayPictureAgainChangesNothing) {
   for (int n = 0; n < 64; ++n) EXPECT_EQ(n, DemoFondu::TableGris[n]);
 }
 
+// Without a host view of the screen (write window moved near the end of a 64 KiB video memory),
+// the pixels are remapped through the machine's byte accesses.
+TEST(GrisSansVue, RemapsThroughByteAccessesWhereTheScreenHasNoHostView) {
+  Pc::Reglages reglages;
+  reglages.Vesa = "memoire=64";
+  std::string erreur;
+  ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+  Pc::Registres r;
+  r.ax = 0x0013;
+  Pc::Interruption(0x10, r);
+  constexpr uint32_t Origine = 0x1000, Visibles = 0x10000 - Origine;
+  Pc::Video::FixeOrigines(Origine, Origine);
+  ASSERT_EQ(nullptr, Pc::Acces({0xA000, 0}, TailleEcran));
+  std::vector<uint8_t> image(Visibles);
+  std::mt19937 alea(21);
+  for (auto& p : image) p = uint8_t(alea());
+  uint8_t* video = Pc::Video::Memoire() + Origine;
+  std::memcpy(video, image.data(), Visibles);
+  const uint8_t* dac = Pc::Dac::PaletteVga();
+
+  DemoFondu::NiveauxDeGris();
+
+  for (uint32_t p = 0; p < Visibles; ++p) {
+    const uint8_t* e = dac + 3 * image[p];
+    ASSERT_EQ((e[0] + e[1] + e[2]) / 3, video[p]) << "offset " << p;
+  }
+}
+
 }  // namespace

@@ -204,6 +204,32 @@ TEST_F(TexteGraphiqueTest, NothingIsWrittenOffTheScreen) {
   }
 }
 
+// Without a host view of the screen (write window moved near the end of a 64 KiB video memory),
+// the pixels go through the machine's byte accesses, to the same places.
+TEST(TexteGraphiqueSansVue, DrawsThroughByteAccessesWhereTheScreenHasNoHostView) {
+  const std::string texte = Lettres(70) + " " + Lettres(20);
+  const auto dessine = [&](const std::string& vesa, uint32_t origine) {
+    Pc::Reglages reglages;
+    reglages.Vesa = vesa;
+    std::string erreur;
+    EXPECT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+    Police::Demarre();
+    Ecran13::Demarre();
+    Ecran13::ActiveMode13();
+    Pc::Video::FixeOrigines(origine, origine);
+    std::mt19937 alea(6);
+    for (uint32_t i = 0; i < 0x10000 - origine; ++i) Pc::Video::Memoire()[origine + i] = uint8_t(alea());
+    Ecran13::EcritGraphique(-1, 180, ChaineCourte(texte), 200);
+    return std::vector<uint8_t>(Pc::Video::Memoire() + origine, Pc::Video::Memoire() + 0x10000);
+  };
+  constexpr uint32_t Origine = 0x1000;
+  const std::vector<uint8_t> avecVue = dessine("", 0);
+  const std::vector<uint8_t> sansVue = dessine("memoire=64", Origine);
+  ASSERT_EQ(nullptr, Pc::Acces(Ecran13::EcranVideo, TailleEcran));
+  ASSERT_EQ(0x10000u - Origine, sansVue.size());
+  EXPECT_EQ(0, std::memcmp(avecVue.data(), sansVue.data(), sansVue.size()));
+}
+
 // A whole headless run: the capture at the first key wait shows the closing text in the brightest
 // gray, centred on rows 96..103 and columns 112..207, over the gray picture of the morph's end.
 TEST(FinDuFondu, ClosingTextLiesOverTheGrayPicture) {
