@@ -14,20 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "diag/console.h"
-#include "diag/erreurs.h"
-#include "diag/hexa.h"
-#include "image/fichiers.h"
+#include "demo/demofondu.h"
 #include "image/pcx.h"
-#include "image/tampon.h"
 #include "platform/execution.h"
 #include "platform/machine.h"
-#include "screen13/clavier.h"
-#include "screen13/delai.h"
 #include "screen13/ecran13.h"
-#include "screen13/palette.h"
-#include "screen13/police.h"
-#include "vesa2/vesa2.h"
 
 extern char** environ;
 
@@ -106,18 +97,7 @@ bool Demarre(benchmark::State& etat, const std::string& vesa) {
     return false;
   }
   try {
-    Clavier::Demarre();
-    Police::Demarre();
-    Ecran13::Demarre();
-    Delai::Demarre();
-    Console::Demarre();
-    Erreurs::Demarre();
-    Fichiers::Demarre();
-    Palette::Demarre();
-    Tampon::Demarre();
-    Hexa::Demarre();
-    Vesa2::Demarre();
-    Pcx::Demarre();
+    DemoFondu::DemarreModules();
   } catch (const Pc::FinProcessus& fin) {
     etat.SkipWithError(("the VESA start-up ended the run with code " + std::to_string(fin.Code)).c_str());
     return false;

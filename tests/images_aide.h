@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo/demofondu.h"
 #include "diag/console.h"
 #include "diag/erreurs.h"
 #include "diag/hexa.h"
@@ -41,18 +42,7 @@ struct DossierCourant {
 // The machine on, then every module start-up in the program's order.
 inline void Demarre(Pc::Reglages r = {}) {
   Aide::Allume(r);
-  Clavier::Demarre();
-  Police::Demarre();
-  Ecran13::Demarre();
-  Delai::Demarre();
-  Console::Demarre();
-  Erreurs::Demarre();
-  Fichiers::Demarre();
-  Palette::Demarre();
-  Tampon::Demarre();
-  Hexa::Demarre();
-  Vesa2::Demarre();
-  Pcx::Demarre();
+  DemoFondu::DemarreModules();
 }
 
 // Runs f, which must end the process; returns the exit code, or -1 when f returned.

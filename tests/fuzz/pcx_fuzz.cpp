@@ -8,20 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "diag/console.h"
-#include "diag/erreurs.h"
-#include "diag/hexa.h"
-#include "image/fichiers.h"
+#include "demo/demofondu.h"
 #include "image/pcx.h"
-#include "image/tampon.h"
 #include "platform/execution.h"
 #include "platform/machine.h"
-#include "screen13/clavier.h"
-#include "screen13/delai.h"
 #include "screen13/ecran13.h"
-#include "screen13/palette.h"
-#include "screen13/police.h"
-#include "vesa2/vesa2.h"
 
 namespace {
 
@@ -33,21 +24,6 @@ bool TropGrande(const uint8_t* data, std::size_t size) {
   if (size < 12) return false;
   const uint64_t xmax = data[8] | (data[9] << 8), ymax = data[10] | (data[11] << 8);
   return (xmax + 2) * (ymax + 1) > PixelsMaximum;
-}
-
-void DemarreModules() {
-  Clavier::Demarre();
-  Police::Demarre();
-  Ecran13::Demarre();
-  Delai::Demarre();
-  Console::Demarre();
-  Erreurs::Demarre();
-  Fichiers::Demarre();
-  Palette::Demarre();
-  Tampon::Demarre();
-  Hexa::Demarre();
-  Vesa2::Demarre();
-  Pcx::Demarre();
 }
 
 }  // namespace
@@ -74,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string erreur;
   if (!Pc::Allume(reglages, erreur)) std::abort();
   try {
-    DemarreModules();
+    DemoFondu::DemarreModules();
     if (!vingtQuatre) Ecran13::ActiveMode13();
     Pcx::AffichePcx(0, 0, "image");
   } catch (const Pc::FinProcessus&) {
