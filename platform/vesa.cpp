@@ -73,11 +73,12 @@ void Fonction00(Registres& r) {
 
 void Fonction01(Registres& r) {
   ++compteurs.Fonction01;
-  if (const auto s = carte.Statut01Mode.find(r.cx); s != carte.Statut01Mode.end()) {
-    r.ax = s->second;
+  const auto propre = carte.Statut01Mode.find(r.cx);
+  if (propre != carte.Statut01Mode.end() && propre->second != Reussi) {
+    r.ax = propre->second;
     return;
   }
-  if (carte.Statut01) {
+  if (propre == carte.Statut01Mode.end() && carte.Statut01) {
     r.ax = *carte.Statut01;
     return;
   }

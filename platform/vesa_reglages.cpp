@@ -97,7 +97,8 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
       if (!v) return false;
       auto& s = cle == "statut00" ? carte.Statut00 : cle == "statut01" ? carte.Statut01
                 : cle == "statut03" ? carte.Statut03 : carte.Statut05;
-      s = *v;
+      // 004F is the ordinary answer: the call then works and fills as usual.
+      s = *v == 0x004F ? std::nullopt : std::optional<uint16_t>(*v);
     } else if (cle.rfind("statut01.", 0) == 0 || cle.rfind("attributs.", 0) == 0) {
       const bool statut = cle[0] == 's';
       const auto mode = Hexa16(cle.substr(cle.find('.') + 1));

@@ -181,6 +181,18 @@ TEST(VesaAdaptateur, StatutsImposes) {
   for (uint16_t i = 0; i < 512; ++i) ASSERT_EQ(Octet(i), 0xAA) << i;  // a failing call fills nothing
 }
 
+// A status of 004Fh is the ordinary answer: the call fills its block; a mode's own status wins
+// over the general one.
+TEST(VesaAdaptateur, Statut004FOrdinaire) {
+  Allume("statut00=004F;statut01=0100;statut01.0101=004F");
+  Remplit(0xAA, 256);
+  EXPECT_EQ(Appel(0x4F00).ax, 0x004F);
+  EXPECT_EQ(Octet(0), 'V');
+  EXPECT_EQ(Appel(0x4F01, 0, 0x0101).ax, 0x004F);
+  EXPECT_EQ(Mot(0x12), 640);
+  EXPECT_EQ(Appel(0x4F01, 0, 0x0100).ax, 0x0100);
+}
+
 TEST(VesaAdaptateur, ModeHorsCatalogue) {
   Allume("");
   Remplit(0xAA, 256);
