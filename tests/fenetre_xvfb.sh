@@ -21,6 +21,10 @@ if [ -z "${FONDU_XVFB_DEDANS:-}" ]; then
   FONDU_XVFB_DEDANS=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
 fi
 
+# In sanitizer builds, leaks inside the system libraries SDL uses are not ours.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_fenetre.supp:print_suppressions=0"
+export LSAN_OPTIONS
+
 DOSSIER=$(mktemp -d)
 trap 'rm -rf "$DOSSIER"' EXIT
 echec() {

@@ -75,23 +75,23 @@ namespace {
 typedef uint8_t Octets16 __attribute__((vector_size(16)));
 typedef uint16_t Mots16 __attribute__((vector_size(32)));
 
-template <typename Poids>
-void Melange(uint8_t* d, const uint8_t* a, const uint8_t* b, Poids poids, size_t n) {
+// poids: one weight a byte, or nullptr for the weight uniforme everywhere.
+void Melange(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* poids, uint8_t uniforme, size_t n) {
+  Octets16 vw;
+  for (int k = 0; k < 16; ++k) vw[k] = uniforme;
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    Octets16 va, vb, vw;
+    Octets16 va, vb;
     std::memcpy(&va, a + i, 16);
     std::memcpy(&vb, b + i, 16);
-    poids(i, vw);
+    if (poids) std::memcpy(&vw, poids + i, 16);
     const Mots16 w = __builtin_convertvector(vw, Mots16);
     const Mots16 somme = __builtin_convertvector(va, Mots16) * (256 - w) + __builtin_convertvector(vb, Mots16) * w + 128;
     const Octets16 r = __builtin_convertvector(somme >> 8, Octets16);
     std::memcpy(d + i, &r, 16);
   }
   for (; i < n; ++i) {
-    Octets16 vw;
-    poids(i - i % 16, vw);
-    const unsigned w = vw[i % 16];
+    const unsigned w = poids ? poids[i] : uniforme;
     d[i] = uint8_t((a[i] * (256 - w) + b[i] * w + 128) >> 8);
   }
 }
@@ -113,7 +113,7 @@ void Echelle::Applique(const uint32_t* source, uint32_t* destination, size_t pas
     auto* od = reinterpret_cast<uint8_t*>(d);
     const auto* ob = reinterpret_cast<const uint8_t*>(voisins_.data());
     const uint8_t* w = poidsColonnes_.data();
-    Melange(od, od, ob, [w](size_t i, Octets16& v) { std::memcpy(&v, w + i, 16); }, ls * 4);
+    Melange(od, od, ob, w, 0, ls * 4);
   }
   for (int y = 0; y < hauteurSortie_; ++y) {
     const auto& r = rangees_[size_t(y)];
@@ -127,9 +127,7 @@ void Echelle::Applique(const uint32_t* source, uint32_t* destination, size_t pas
     const auto* oa = reinterpret_cast<const uint8_t*>(a);
     const auto* ob = reinterpret_cast<const uint8_t*>(etirees_.data() + size_t(r.B) * ls);
     auto* od = reinterpret_cast<uint8_t*>(d);
-    Octets16 uniforme;
-    for (int k = 0; k < 16; ++k) uniforme[k] = uint8_t(r.Poids);
-    Melange(od, oa, ob, [&uniforme](size_t, Octets16& v) { v = uniforme; }, ls * 4);
+    Melange(od, oa, ob, nullptr, uint8_t(r.Poids), ls * 4);
   }
 }
 
