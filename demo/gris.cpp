@@ -1,5 +1,8 @@
 // NiveauxDeGris: the mode 13h screen and the DAC turned into 64 gray levels of one fixed ramp.
 #include "demo/demofondu.h"
+
+#include <cstring>
+
 #include "platform/pc.h"
 #include "screen13/ecran13.h"
 #include "screen13/palette.h"
@@ -36,7 +39,16 @@ void PrepareRampe() {
 // One read and one write per pixel, in place, from the first pixel to the last.
 void RemplacePixels() {
   if (uint8_t* ecran = Pc::Acces(EcranGraphique, Ecran13::TailleEcran)) {
-    for (uint32_t p = 0; p < Ecran13::TailleEcran; ++p) ecran[p] = TableGris[ecran[p]];
+    // Eight pixels a word: one load and one store for eight lookups. Byte k of the word is
+    // looked up and put back at the same shift, whatever the host's byte order.
+    static_assert(Ecran13::TailleEcran % 8 == 0);
+    for (uint32_t p = 0; p < Ecran13::TailleEcran; p += 8) {
+      uint64_t mot;
+      std::memcpy(&mot, ecran + p, 8);
+      uint64_t gris = 0;
+      for (int k = 0; k < 64; k += 8) gris |= uint64_t(TableGris[(mot >> k) & 0xFF]) << k;
+      std::memcpy(ecran + p, &gris, 8);
+    }
     return;
   }
   for (uint32_t p = 0; p < Ecran13::TailleEcran; ++p) {
