@@ -1,4 +1,5 @@
-// Cost of presenting one frame in the window at its default 960x720, for the screens the demo
+// Cost of presenting one frame in the window at its default 960x720, drawn in full (as when the
+// screen changes every frame), for the screens the demo
 // shows (mode 13h, text) and a large direct colour mode.
 #include <benchmark/benchmark.h>
 

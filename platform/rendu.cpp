@@ -26,19 +26,18 @@ constexpr int Colonnes = 80, Lignes = 25;
 constexpr int LargeurCellule = 9, HauteurCellule = 16;
 constexpr int LargeurTexte = Colonnes * LargeurCellule, HauteurTexte = Lignes * HauteurCellule;
 
-void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
-  image.Largeur = LargeurTexte;
-  image.Hauteur = HauteurTexte;
-  image.Indexee = false;
-  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte * 3);
+// Walks the text screen cell row by cell row: ecrit(x, y, dots, foreground, background) with the
+// nine dots of the row as bits (bit 8 the leftmost) and the two colour numbers.
+template <typename Ecriture>
+void ParcourtTexte(bool curseurVisible, bool clignotementVisible, Ecriture ecrit) {
   const uint8_t* texte = Video::MemoireTexte();
   const unsigned curseur = Video::PositionCurseur();
   for (int cellule = 0; cellule < Colonnes * Lignes; ++cellule) {
     const uint8_t code = texte[2 * cellule];
     const uint8_t attribut = texte[2 * cellule + 1];
-    const uint8_t* avant = CouleursTexte[attribut & 0x0F];
+    const int avant = attribut & 0x0F;
     // Bit 7 is blink, not bright background: the background has only 8 colours.
-    const uint8_t* fond = CouleursTexte[(attribut >> 4) & 0x07];
+    const int fond = (attribut >> 4) & 0x07;
     const bool cache = (attribut & 0x80) && !clignotementVisible;
     const uint8_t* forme = Polices::Police8x16 + code * HauteurCellule;
     // The line graphics codes carry their eighth column into the ninth, so lines join up.
@@ -46,13 +45,10 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
     const bool avecCurseur = curseurVisible && cellule == int(curseur);
     const int x0 = (cellule % Colonnes) * LargeurCellule, y0 = (cellule / Colonnes) * HauteurCellule;
     for (int r = 0; r < HauteurCellule; ++r) {
-      const uint8_t rangee = cache ? 0 : forme[r];
-      const bool plein = avecCurseur && r >= 14;
-      uint8_t* p = image.Pixels.data() + (size_t(y0 + r) * LargeurTexte + x0) * 3;
-      for (int c = 0; c < LargeurCellule; ++c, p += 3) {
-        const bool allume = plein || (c < 8 ? (rangee >> (7 - c)) & 1 : prolonge && (rangee & 1));
-        std::memcpy(p, allume ? avant : fond, 3);
-      }
+      const unsigned rangee = cache ? 0 : forme[r];
+      unsigned points = rangee << 1 | (prolonge ? rangee & 1 : 0);
+      if (avecCurseur && r >= 14) points = 0x1FF;  // the underline cursor spans the whole cell
+      ecrit(x0, y0 + r, points, avant, fond);
     }
   }
 }
@@ -60,47 +56,77 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
 uint8_t Elargit5(unsigned v) { return uint8_t(((v & 0x1F) << 3) | ((v & 0x1F) >> 2)); }
 uint8_t Elargit6(unsigned v) { return uint8_t(((v & 0x3F) << 2) | ((v & 0x3F) >> 4)); }
 
+// Bytes a pixel of a graphics mode in video memory.
+size_t OctetsParPixel(const Video::Mode& mode) {
+  return mode.BitsParPixel == 15 ? 2 : size_t(mode.BitsParPixel) / 8;
+}
+
+// Walks a direct colour mode's pixels that have video memory behind them: ecrit(i, r, g, b).
+// Returns how many pixels that was.
+template <typename Ecriture>
+size_t ParcourtDirect(const Video::Mode& mode, Ecriture ecrit) {
+  const size_t pixels = size_t(mode.Largeur) * mode.Hauteur;
+  const size_t octets = OctetsParPixel(mode);
+  // A mode larger than the card's memory shows black where there is no memory behind it.
+  const size_t couverts = octets ? std::min(pixels, Video::TailleMemoire() / octets) : 0;
+  const uint8_t* s = Video::Memoire();
+  for (size_t i = 0; i < couverts; ++i, s += octets) {
+    switch (mode.BitsParPixel) {
+      case 15: {
+        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
+        ecrit(i, Elargit5(v >> 10), Elargit5(v >> 5), Elargit5(v));
+        break;
+      }
+      case 16: {
+        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
+        ecrit(i, Elargit5(v >> 11), Elargit6(v >> 5), Elargit5(v));
+        break;
+      }
+      default:  // 24 and 32 bits: blue, green, red (and a spare byte)
+        ecrit(i, s[2], s[1], s[0]);
+        break;
+    }
+  }
+  return couverts;
+}
+
+void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
+  image.Largeur = LargeurTexte;
+  image.Hauteur = HauteurTexte;
+  image.Indexee = false;
+  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte * 3);
+  uint8_t* pixels = image.Pixels.data();
+  ParcourtTexte(curseurVisible, clignotementVisible, [pixels](int x, int y, unsigned points, int avant, int fond) {
+    uint8_t* p = pixels + (size_t(y) * LargeurTexte + size_t(x)) * 3;
+    for (int c = 0; c < LargeurCellule; ++c, p += 3)
+      std::memcpy(p, CouleursTexte[(points >> (8 - c)) & 1 ? avant : fond], 3);
+  });
+}
+
 void DessineGraphique(Image& image, const Video::Mode& mode) {
   image.Largeur = mode.Largeur;
   image.Hauteur = mode.Hauteur;
   const size_t pixels = size_t(mode.Largeur) * mode.Hauteur;
-  const uint8_t* memoire = Video::Memoire();
-  const size_t taille = Video::TailleMemoire();
   if (mode.BitsParPixel == 8) {
     image.Indexee = true;
     image.Pixels.assign(pixels, 0);
-    std::memcpy(image.Pixels.data(), memoire, std::min(pixels, taille));
+    std::memcpy(image.Pixels.data(), Video::Memoire(), std::min<size_t>(pixels, Video::TailleMemoire()));
     const uint8_t* dac = Dac::Entrees();
     for (int i = 0; i < 256; ++i)
       for (int k = 0; k < 3; ++k) image.Palette[i][k] = Dac::Elargit(dac[3 * i + k]);
     return;
   }
   image.Indexee = false;
-  image.Pixels.resize(pixels * 3);
-  const size_t octets = mode.BitsParPixel == 15 ? 2 : size_t(mode.BitsParPixel) / 8;
-  // A mode larger than the card's memory shows black where there is no memory behind it.
-  const size_t couverts = octets ? std::min(pixels, taille / octets) : 0;
+  image.Pixels.assign(pixels * 3, 0);
   uint8_t* d = image.Pixels.data();
-  for (size_t i = 0; i < couverts; ++i, d += 3) {
-    const uint8_t* s = memoire + i * octets;
-    switch (mode.BitsParPixel) {
-      case 15: {
-        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
-        d[0] = Elargit5(v >> 10); d[1] = Elargit5(v >> 5); d[2] = Elargit5(v);
-        break;
-      }
-      case 16: {
-        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
-        d[0] = Elargit5(v >> 11); d[1] = Elargit6(v >> 5); d[2] = Elargit5(v);
-        break;
-      }
-      default:  // 24 and 32 bits: blue, green, red (and a spare byte)
-        d[0] = s[2]; d[1] = s[1]; d[2] = s[0];
-        break;
-    }
-  }
-  std::fill(image.Pixels.begin() + long(couverts * 3), image.Pixels.end(), uint8_t(0));
+  ParcourtDirect(mode, [d](size_t i, uint8_t r, uint8_t g, uint8_t b) {
+    d[3 * i] = r;
+    d[3 * i + 1] = g;
+    d[3 * i + 2] = b;
+  });
 }
+
+constexpr uint32_t Mot0rgb(uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
 bool Blanc(uint8_t code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
 
@@ -126,6 +152,43 @@ Image ImageEcran(bool curseurVisible, bool clignotementVisible) {
   else
     DessineGraphique(image, mode);
   return image;
+}
+
+void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, bool curseurVisible,
+                    bool clignotementVisible) {
+  const Video::Mode& mode = Video::ModeActuel();
+  if (mode.Type == Video::Genre::Texte) {
+    largeur = LargeurTexte;
+    hauteur = HauteurTexte;
+    pixels.resize(size_t(LargeurTexte) * HauteurTexte);
+    uint32_t couleurs[16];
+    for (int i = 0; i < 16; ++i) couleurs[i] = Mot0rgb(CouleursTexte[i][0], CouleursTexte[i][1], CouleursTexte[i][2]);
+    uint32_t* d = pixels.data();
+    ParcourtTexte(curseurVisible, clignotementVisible, [d, &couleurs](int x, int y, unsigned points, int avant, int fond) {
+      uint32_t* p = d + size_t(y) * LargeurTexte + size_t(x);
+      const uint32_t deux[2] = {couleurs[fond], couleurs[avant]};
+      for (int c = 0; c < LargeurCellule; ++c) p[c] = deux[(points >> (8 - c)) & 1];
+    });
+    return;
+  }
+  largeur = mode.Largeur;
+  hauteur = mode.Hauteur;
+  const size_t n = size_t(mode.Largeur) * mode.Hauteur;
+  pixels.resize(n);
+  uint32_t* d = pixels.data();
+  size_t couverts;
+  if (mode.BitsParPixel == 8) {
+    const uint8_t* dac = Dac::Entrees();
+    uint32_t palette[256];
+    for (int i = 0; i < 256; ++i)
+      palette[i] = Mot0rgb(Dac::Elargit(dac[3 * i]), Dac::Elargit(dac[3 * i + 1]), Dac::Elargit(dac[3 * i + 2]));
+    couverts = std::min<size_t>(n, Video::TailleMemoire());
+    const uint8_t* s = Video::Memoire();
+    for (size_t i = 0; i < couverts; ++i) d[i] = palette[s[i]];
+  } else {
+    couverts = ParcourtDirect(mode, [d](size_t i, uint8_t r, uint8_t g, uint8_t b) { d[i] = Mot0rgb(r, g, b); });
+  }
+  std::fill(pixels.begin() + long(couverts), pixels.end(), 0u);
 }
 
 std::vector<uint8_t> EnRgb(const Image& image) {

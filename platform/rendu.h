@@ -20,6 +20,10 @@ struct Image {
 // The current screen: 720x400 RGB for text mode (9-dot cells, the 8x16 font; blinking
 // attributes and the cursor drawn as curseurVisible / clignotementVisible say).
 Image ImageEcran(bool curseurVisible = false, bool clignotementVisible = true);
+// The current screen as ImageEcran draws it, as 0RGB words (red in bits 16..23), one a pixel,
+// into a buffer kept from call to call: what the window draws from.
+void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, bool curseurVisible,
+                    bool clignotementVisible);
 // The same picture as RGB, three bytes a pixel.
 std::vector<uint8_t> EnRgb(const Image& image);
 

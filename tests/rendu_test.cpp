@@ -215,4 +215,37 @@ TEST_F(Rendu, TextMirrorColoursFollowTheAttributes) {
   EXPECT_EQ("ABCD\nE\n", Pc::Rendu::TexteEcranUtf8(false));
 }
 
+TEST_F(Rendu, WordsForTheWindowShowTheSamePicture) {
+  // The window draws from 0RGB words; they must be the captures' picture in every kind of mode.
+  Cellule(0, 0, 0xC4, 0x9E);  // blinking, line graphics
+  Cellule(1, 0, 'A', 0x1F);
+  PlaceCurseur(1);
+  for (int i = 0; i < 640 * 480 * 4; ++i) Pc::Video::Memoire()[i] = uint8_t(i * 37 + i / 1999);
+  const Pc::Video::Mode modes[] = {
+      {0x03, Pc::Video::Genre::Texte, 80, 25, 0},          {0x13, Pc::Video::Genre::Graphique, 320, 200, 8},
+      {0x110, Pc::Video::Genre::Graphique, 640, 480, 15},  {0x111, Pc::Video::Genre::Graphique, 640, 480, 16},
+      {0x112, Pc::Video::Genre::Graphique, 640, 480, 24},  {0x121, Pc::Video::Genre::Graphique, 640, 480, 32},
+  };
+  for (const auto& mode : modes) {
+    // FixeMode clears the screens: the test's bytes go in again after it.
+    std::vector<uint8_t> memoire(Pc::Video::Memoire(), Pc::Video::Memoire() + 640 * 480 * 4);
+    std::vector<uint8_t> texte(Pc::Video::MemoireTexte(), Pc::Video::MemoireTexte() + 4000);
+    Pc::Video::FixeMode(mode);
+    std::copy(memoire.begin(), memoire.end(), Pc::Video::Memoire());
+    std::copy(texte.begin(), texte.end(), Pc::Video::MemoireTexte());
+    PlaceCurseur(1);
+    for (const bool phase : {false, true}) {
+      SCOPED_TRACE(std::to_string(mode.Numero) + (phase ? " visible" : " hidden"));
+      const auto rgb = Pc::Rendu::EnRgb(Pc::Rendu::ImageEcran(phase, phase));
+      std::vector<uint32_t> mots;
+      int largeur = 0, hauteur = 0;
+      Pc::Rendu::ImageEcranMots(mots, largeur, hauteur, phase, phase);
+      ASSERT_EQ(rgb.size(), mots.size() * 3);
+      ASSERT_EQ(size_t(largeur) * size_t(hauteur), mots.size());
+      for (size_t i = 0; i < mots.size(); ++i)
+        ASSERT_EQ(uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2], mots[i]) << i;
+    }
+  }
+}
+
 }  // namespace

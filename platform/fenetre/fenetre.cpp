@@ -101,8 +101,9 @@ class FrontalFenetre final : public Frontal {
     // A screen that has not changed is not drawn again: waiting then costs next to nothing.
     if (!Change(curseur, clignotement, surface->w, surface->h) && !force && !aRedessiner_) return;
     aRedessiner_ = false;
-    const auto image = Rendu::ImageEcran(curseur, clignotement);
-    if (image.Largeur <= 0 || image.Hauteur <= 0) return;
+    int largeur = 0, hauteur = 0;
+    Rendu::ImageEcranMots(source_, largeur, hauteur, curseur, clignotement);
+    if (largeur <= 0 || hauteur <= 0) return;
     // Pixels laid out as 0RGB words are drawn straight in; any other layout goes through a
     // surface of that kind and a converting blit.
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
@@ -116,9 +117,8 @@ class FrontalFenetre final : public Frontal {
       }
       cible = intermediaire_;
     }
-    const auto place = Fenetre::Place(image.Largeur, image.Hauteur, aspectCarre_, cible->w, cible->h);
-    Convertit(image);
-    echelle_.Prepare(image.Largeur, image.Hauteur, place.Largeur, place.Hauteur);
+    const auto place = Fenetre::Place(largeur, hauteur, aspectCarre_, cible->w, cible->h);
+    echelle_.Prepare(largeur, hauteur, place.Largeur, place.Hauteur);
     if (SDL_MUSTLOCK(cible)) SDL_LockSurface(cible);
     const size_t pas = size_t(cible->pitch) / 4;
     auto* pixels = static_cast<uint32_t*>(cible->pixels);
@@ -253,21 +253,6 @@ class FrontalFenetre final : public Frontal {
     if (palette) std::memcpy(vu_.data() + sizeof etat, Dac::Entrees(), 768);
     std::memcpy(vu_.data() + total - taille, debut, taille);
     return true;
-  }
-
-  // The picture as 0RGB words, indexed pictures through their palette.
-  void Convertit(const Rendu::Image& image) {
-    const size_t n = size_t(image.Largeur) * size_t(image.Hauteur);
-    source_.resize(n);
-    if (image.Indexee) {
-      uint32_t palette[256];
-      for (int i = 0; i < 256; ++i)
-        palette[i] = uint32_t(image.Palette[i][0]) << 16 | uint32_t(image.Palette[i][1]) << 8 | image.Palette[i][2];
-      for (size_t i = 0; i < n; ++i) source_[i] = palette[image.Pixels[i]];
-    } else {
-      const uint8_t* s = image.Pixels.data();
-      for (size_t i = 0; i < n; ++i, s += 3) source_[i] = uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
-    }
   }
 
   // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it.
