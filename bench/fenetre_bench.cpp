@@ -1,6 +1,6 @@
 // Cost of presenting one frame in the window at its default 960x720, drawn in full (as when the
-// screen changes every frame), for the screens the demo
-// shows (mode 13h, text) and a large direct colour mode.
+// screen changes every frame), for the screens the demo shows (mode 13h, text) and a large
+// direct colour mode.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
