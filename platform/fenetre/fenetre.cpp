@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <iterator>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -299,24 +299,42 @@ class FrontalFenetre final : public Frontal {
   bool ferme_ = false, signale_ = false, enFin_ = false;
 };
 
+bool Defini(const char* variable) {
+  const char* valeur = std::getenv(variable);
+  return valeur && *valeur;
+}
+
 void PrepareSdl() {
   // Ctrl+C in the terminal stops the process as usual rather than posing as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's pixels shared with the display server directly, not through a renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(__unix__) && !defined(__APPLE__)
+  // Only the display servers the environment names are tried, so that a missing one is not
+  // reported on standard error by its client library.
+  if (!Defini("SDL_VIDEODRIVER")) {
+    std::string pilotes;
+    if (Defini("DISPLAY")) pilotes = "x11";
+    if (Defini("WAYLAND_DISPLAY")) pilotes += pilotes.empty() ? "wayland" : ",wayland";
+    if (!pilotes.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
+  }
+#endif
+}
+
+// Whether a display can be looked for at all.
+bool EcranNomme() {
+#if defined(__unix__) && !defined(__APPLE__)
+  return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
+#else
+  return true;
+#endif
 }
 
 }  // namespace
 
 bool FenetrePossible() {
   static const bool possible = [] {
-    // No display named anywhere: do not let the video drivers probe (and complain) for one.
-    const char* const variables[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    if (std::none_of(std::begin(variables), std::end(variables), [](const char* v) {
-          const char* valeur = std::getenv(v);
-          return valeur && *valeur;
-        }))
-      return false;
+    if (!EcranNomme()) return false;
     PrepareSdl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const bool ecran = SDL_GetNumVideoDisplays() > 0;
