@@ -1,8 +1,8 @@
 # The Debian packages the project needs, sourced by the set-up scripts.
-# To build and run the demo:
-PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev console-data
-              libgtest-dev libbenchmark-dev)
-# To run every test as well: Clang for its build and the fuzzer, the X server and key driver for
-# the window test, and the tools whose PCX files the decoder is checked against.
-PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" clang libclang-rt-14-dev xvfb xauth xdotool x11-apps netpbm
-               imagemagick)
+# To build and run the demo (console-data holds the fonts the build converts):
+PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev console-data)
+# To run every test as well: GoogleTest and Google Benchmark, Clang for its build and the
+# fuzzer, the X server and key driver for the window test, and the tools whose PCX files the
+# decoder is checked against.
+PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb
+               xauth xdotool x11-apps netpbm imagemagick)
