@@ -5,4 +5,4 @@ PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libsdl2-dev consol
 # fuzzer, the X server and key driver for the window test, and the tools whose PCX files the
 # decoder is checked against.
 PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb
-               xauth xdotool x11-apps netpbm imagemagick)
+               xauth xdotool netpbm imagemagick)
