@@ -71,7 +71,7 @@ void Execute() {
 
   Pcx::AffichePcx(0, 0, "Aube");
   NiveauxDeGris();
-  Ecran13::CopieEcran(Pc::Acces(Ecran, TailleTampon), ImageSauvee);
+  Ecran13::CopieEcran(Ecran, ImageSauvee);
   Ecran13::AttendBalayage();
   Delai::Attente(PauseMs);
 

@@ -38,4 +38,16 @@ void CopieEcran(const uint8_t* source, uint8_t* destination) {
   }
 }
 
+void CopieEcran(Pc::Loin source, uint8_t* destination) {
+  if (const uint8_t* vue = Pc::Acces(source, TailleEcran)) {
+    CopieEcran(vue, destination);
+    return;
+  }
+  // A window showing the end of video memory: unbacked bytes read as the machine gives them.
+  for (uint32_t i = 0; i < TailleEcran; i += 4) {
+    const uint32_t v = Pc::LitDouble(Pc::Avance(source, uint16_t(i)));
+    for (uint32_t k = 0; k < 4; ++k) destination[i + k] = uint8_t(v >> (8 * k));
+  }
+}
+
 }  // namespace Ecran13

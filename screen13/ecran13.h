@@ -20,6 +20,9 @@ void ActiveModeTexte();
 void AttendBalayage();
 // Copies one 64000-byte screen image, 32 bits at a time.
 void CopieEcran(const uint8_t* source, uint8_t* destination);
+// The same from a far address (video memory), through the machine's reads where it gives no
+// host view of the 64000 bytes.
+void CopieEcran(Pc::Loin source, uint8_t* destination);
 // Draws texte with the BIOS 8x8 shapes in couleur; negative x centres, negative y places the
 // first row automatically.
 void EcritGraphique(int16_t x, int16_t y, ChaineCourte texte, uint8_t couleur);

@@ -67,6 +67,18 @@ TEST(DemoFondu, Cp437OutputGivesTheDosBytes) {
       << course.Resultat.Sortie;
 }
 
+// Started in a 640-wide VBE mode, the pictures are drawn with that mode's pitch and the window
+// moves to bank 1 under mode 13h; on a 64 KiB card the screen then has no host view, and the
+// saving of the first picture must still read it through the machine.
+TEST(DemoFondu, ARunStartedInAVbeModeOnA64KibCardEndsNormally) {
+  for (const char* carte : {"mode=0101;memoire=64", "mode=0112;memoire=64", "mode=0101"}) {
+    Course course(std::map<std::string, std::string>{{"FONDU_VESA", carte}});
+    EXPECT_EQ(course.Resultat.Code, 0) << carte << " " << course.Resultat.Erreurs;
+    EXPECT_TRUE(std::regex_match(course.Resultat.Sortie, std::regex("Durée : [0-9]+\\.[0-9]{2}s\n")))
+        << carte << " " << course.Resultat.Sortie;
+  }
+}
+
 TEST(DemoFondu, TooLittleHeapStopsWith203BeforeAnyModeChange) {
   Course course(std::map<std::string, std::string>{{"FONDU_MEMOIRE", "63999"}});
   EXPECT_EQ(course.Resultat.Code, 203);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "platform/horloge.h"
@@ -30,6 +31,27 @@ TEST(Ecran13, CopieEcranCopiesAllBytesAndLeavesTheSource) {
   Ecran13::CopieEcran(source.data(), destination.data());
   EXPECT_EQ(destination, source);
   EXPECT_EQ(source, avant);
+}
+
+// The demo saves the screen from video memory: with the write window moved so near the end of a
+// 64 KiB video memory that the screen has no host view, the copy reads through the machine, the
+// backed part as it is and the rest as unbacked bytes read (FFh).
+TEST(Ecran13, CopieEcranFromVideoMemoryWithoutAHostView) {
+  Pc::Reglages reglages;
+  reglages.Vesa = "memoire=64";
+  Aide::Allume(reglages);
+  Ecran13::ActiveMode13();
+  constexpr uint32_t Taille = 64000, Origine = 0x1000, Visibles = 0x10000 - Origine;
+  Pc::Video::FixeOrigines(Origine, Origine);
+  ASSERT_EQ(nullptr, Pc::Acces({0xA000, 0}, Taille));
+  std::vector<uint8_t> attendu(Taille, 0xFF), destination(Taille, 0xEE);
+  std::mt19937 alea(13);
+  for (uint32_t i = 0; i < Visibles; ++i) attendu[i] = uint8_t(alea());
+  std::copy(attendu.begin(), attendu.begin() + Visibles, Pc::Video::Memoire() + Origine);
+
+  Ecran13::CopieEcran(Pc::Loin{0xA000, 0}, destination.data());
+
+  EXPECT_EQ(destination, attendu);
 }
 
 TEST(Ecran13, AttendBalayageReturnsAtARetraceStart) {
