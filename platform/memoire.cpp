@@ -113,7 +113,8 @@ uint8_t* Acces(Loin a, uint32_t taille) {
   if (z == Zone::Aucune || ZoneDe(fin - 1) != z) return nullptr;
   if (z == Zone::Ram && l <= Ticks + 3 && fin > Ticks) return nullptr;  // the live tick count
   if (z == Zone::Fenetre) {
-    const uint32_t v = Video::OrigineEcriture() + (l - DebutFenetre);
+    // In 64 bits: a window placed near 4 GiB must not wrap round to the start of video memory.
+    const uint64_t v = uint64_t(Video::OrigineEcriture()) + (l - DebutFenetre);
     if (v + taille > Video::TailleMemoire()) return nullptr;
     return Video::Memoire() + v;
   }

@@ -279,6 +279,11 @@ TEST(VesaAdaptateur, EcrituresAuDelaDeLaMemoireVideo) {
   EXPECT_EQ(Pc::LitOctet({0xA000, 0x0000}), 0xFF);
   Appel(0x4F05, 0x0000, 0, 0);
   EXPECT_EQ(Pc::LitOctet({0xA000, 0x0000}), 0x00);
+  // The last bank a position can name ends at 4 GiB: a view there must not wrap to the start.
+  Appel(0x4F05, 0x0000, 0, 0xFFFF);
+  EXPECT_EQ(Pc::Acces({0xA000, 0xFFF0}, 0x10), nullptr);
+  EXPECT_EQ(Pc::Acces({0xA000, 0x0000}, 0x10000), nullptr);
+  EXPECT_EQ(Pc::LitOctet({0xA000, 0xFFFF}), 0xFF);
 }
 
 TEST(VesaAdaptateur, ChangementDeMode) {
