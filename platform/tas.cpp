@@ -23,6 +23,8 @@ void Reinitialise(uint32_t taille) {
 }
 
 void* Alloue(uint32_t taille) {
+  // Checked before rounding, which would wrap a request near 4 GiB round to 0.
+  if (taille > octets.size()) ArretExecution(203);
   const uint32_t n = Arrondi(taille);
   if (n == 0) return octets.data();
   for (auto it = libres.begin(); it != libres.end(); ++it) {
@@ -36,6 +38,7 @@ void* Alloue(uint32_t taille) {
 }
 
 void Libere(void* bloc, uint32_t taille) {
+  if (taille > octets.size()) ArretExecution(204);
   const uint32_t n = Arrondi(taille);
   if (n == 0) return;
   auto* p = static_cast<uint8_t*>(bloc);

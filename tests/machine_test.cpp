@@ -139,12 +139,16 @@ TEST(Machine, HeapRoundsBlocksAndCountsFreeBytesExactly) {
   EXPECT_EQ(Pc::Tas::PlusGrandBloc(), 1000u - 8 - 104);
   Pc::Tas::Libere(b, 100);
   EXPECT_EQ(Pc::Tas::PlusGrandBloc(), 1000u);
-  try {
-    Pc::Tas::Alloue(1001);
-    FAIL() << "the allocation returned";
-  } catch (const Pc::FinProcessus& fin) {
-    EXPECT_EQ(fin.Code, 203);
+  // Requests too large for the heap, up to those whose rounding would wrap past 4 GiB.
+  for (const uint32_t taille : {1001u, 0xFFFFFFF9u, 0xFFFFFFFFu}) {
+    try {
+      Pc::Tas::Alloue(taille);
+      FAIL() << "the allocation of " << taille << " bytes returned";
+    } catch (const Pc::FinProcessus& fin) {
+      EXPECT_EQ(fin.Code, 203);
+    }
   }
+  EXPECT_EQ(Pc::Tas::MemoireLibre(), 1000u);
 }
 
 TEST(Machine, RuntimeStopWritesItsLineOnTheTextScreen) {
