@@ -39,6 +39,7 @@ namespace {
 uint8_t entrees[768];
 uint8_t indexLecture = 0, indexEcriture = 0;
 uint8_t etapeLecture = 0, etapeEcriture = 0;  // which of the three values comes next
+bool modeLecture = false;  // the index last set was the read index (3C7h)
 uint8_t masque = 0xFF;
 uint8_t vga[768], texte[768];
 
@@ -100,6 +101,7 @@ void Reinitialise() {
   Video::registresCrtc[0x0E] = Video::registresCrtc[0x0F] = 0;
   Dac::Charge(Dac::PaletteTexte());
   Dac::indexLecture = Dac::indexEcriture = Dac::etapeLecture = Dac::etapeEcriture = 0;
+  Dac::modeLecture = false;
   Dac::masque = 0xFF;
 }
 
@@ -113,7 +115,7 @@ void EffaceTexte() {
 bool LitPort(uint16_t port, uint8_t& valeur) {
   switch (port) {
     case 0x3C6: valeur = Dac::masque; return true;
-    case 0x3C7: valeur = Dac::etapeLecture ? 0 : 3; return true;  // DAC state
+    case 0x3C7: valeur = Dac::modeLecture ? 3 : 0; return true;  // DAC state: 11b reading, 00b writing
     case 0x3C8: valeur = Dac::indexEcriture; return true;
     case 0x3C9:
       valeur = Dac::entrees[Dac::indexLecture * 3 + Dac::etapeLecture];
@@ -131,8 +133,8 @@ bool LitPort(uint16_t port, uint8_t& valeur) {
 bool EcritPort(uint16_t port, uint8_t valeur) {
   switch (port) {
     case 0x3C6: Dac::masque = valeur; return true;
-    case 0x3C7: Dac::indexLecture = valeur; Dac::etapeLecture = 0; return true;
-    case 0x3C8: Dac::indexEcriture = valeur; Dac::etapeEcriture = 0; return true;
+    case 0x3C7: Dac::indexLecture = valeur; Dac::etapeLecture = 0; Dac::modeLecture = true; return true;
+    case 0x3C8: Dac::indexEcriture = valeur; Dac::etapeEcriture = 0; Dac::modeLecture = false; return true;
     case 0x3C9:
       // The DAC keeps 6 bits of each value.
       Dac::entrees[Dac::indexEcriture * 3 + Dac::etapeEcriture] = valeur & 0x3F;

@@ -52,6 +52,7 @@ TEST(Machine, ModeSetsClearTheScreenAndLoadTheModesPalette) {
 
 TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
   Aide::Allume();
+  EXPECT_EQ(Pc::LitPort(0x3C7), 0x00);  // DAC state: writing
   Pc::EcritPort(0x3C8, 255);
   for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x80), uint8_t(1), uint8_t(2), uint8_t(3)}) Pc::EcritPort(0x3C9, v);
   const uint8_t* dac = Pc::Dac::Entrees();
@@ -60,8 +61,11 @@ TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
   EXPECT_EQ(dac[767], 0x00);
   EXPECT_EQ(dac[0], 1);  // the index moved on from 255 to 0
   Pc::EcritPort(0x3C7, 255);
+  EXPECT_EQ(Pc::LitPort(0x3C7), 0x03);  // reading, whichever value of the entry comes next
   uint8_t lus[6];
   for (auto& v : lus) v = Pc::LitPort(0x3C9);
+  Pc::LitPort(0x3C9);
+  EXPECT_EQ(Pc::LitPort(0x3C7), 0x03);
   EXPECT_EQ(lus[0], 0x3F);
   EXPECT_EQ(lus[3], 1);
   EXPECT_EQ(lus[5], 3);
