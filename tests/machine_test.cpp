@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/clavier.h"
+#include "platform/cp437.h"
 #include "platform/execution.h"
 #include "platform/horloge.h"
 #include "platform/memoire.h"
@@ -162,6 +163,54 @@ TEST(Machine, RuntimeStopWritesItsLineOnTheTextScreen) {
   for (uint16_t i = 0; i < 36; i += 2) ligne += char(Pc::LitOctet({0xB800, i}));
   EXPECT_EQ(ligne.substr(0, 18), "Runtime error 100.");
   EXPECT_EQ(Pc::LitOctet({0x40, 0x51}), 1);  // CR LF took the cursor to the next row
+}
+
+std::string RangeeTexte(int ligne, int n) {
+  std::string s;
+  for (int c = 0; c < n; ++c) s += char(Pc::LitOctet({0xB800, uint16_t((ligne * 80 + c) * 2)}));
+  return s;
+}
+
+TEST(Machine, DosOutputGoesThroughTheTeletypeAndToTheHost) {
+  constexpr auto Ligne = "Durée : 1.00s\r\n"_cp437;
+  const std::string ligne(Ligne.Vue());
+  const struct {
+    bool cp437;
+    std::string attendu;
+  } cas[] = {{false, "Durée : 1.00s\n"}, {true, ligne}};
+  for (const auto& c : cas) {
+    Pc::Reglages r;
+    r.SortieCp437 = c.cp437;
+    Aide::Allume(r);
+    ::testing::internal::CaptureStdout();
+    Pc::EcritSortie(ligne);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.attendu) << "cp437 " << c.cp437;
+    EXPECT_EQ(RangeeTexte(0, 13), ligne.substr(0, 13));
+    EXPECT_EQ(Pc::LitOctet({0x40, 0x50}), 0);
+    EXPECT_EQ(Pc::LitOctet({0x40, 0x51}), 1);
+  }
+
+  // At the bottom row an LF scrolls the screen up; a full row runs on to the next; CR goes back
+  // to column 0 without moving down; the cell keeps its attribute; the CRT cursor follows.
+  Aide::Allume();
+  Pc::EcritOctet({0xB800, 24 * 160 + 2 * 3 + 1}, 0x1E);
+  Pc::Teletype("haut\r\n");
+  for (int i = 0; i < 23; ++i) Pc::Teletype("\n");
+  Pc::Teletype("bas");
+  EXPECT_EQ(RangeeTexte(24, 3), "bas");
+  EXPECT_EQ(Pc::LitOctet({0xB800, 24 * 160 + 1}), 0x07);
+  Pc::Teletype("\r\n");
+  EXPECT_EQ(RangeeTexte(0, 4), "    ");   // "haut" scrolled off the top
+  EXPECT_EQ(RangeeTexte(23, 3), "bas");
+  EXPECT_EQ(Pc::LitOctet({0xB800, 23 * 160 + 2 * 3 + 1}), 0x1E);
+  EXPECT_EQ(RangeeTexte(24, 3), "   ");
+  EXPECT_EQ(Pc::LitOctet({0xB800, 24 * 160 + 2 * 3 + 1}), 0x07);
+  Pc::Teletype(std::string(79, 'x') + "yz\rZ");
+  EXPECT_EQ(RangeeTexte(23, 80), std::string(79, 'x') + "y");  // ran on, scrolled once more
+  EXPECT_EQ(RangeeTexte(24, 2), "Z ");
+  EXPECT_EQ(Pc::LitOctet({0x40, 0x50}), 1);
+  EXPECT_EQ(Pc::LitOctet({0x40, 0x51}), 24);
+  EXPECT_EQ(Pc::Video::PositionCurseur(), 24 * 80 + 1);
 }
 
 TEST(Machine, MemoryOutsideTheMapReadsFFAndRomIgnoresWrites) {
