@@ -1,6 +1,7 @@
 // The BIOS of the machine.
 //   INT 10h AH=00h  set mode 03h (80x25 text: cells 20h/07h) or 13h (320x200x256: memory to 0),
-//                   cursor to 0,0, window to bank 0, the mode's default DAC palette
+//                   cursor to 0,0, window to bank 0, the mode's default DAC palette; AL bit 7
+//                   keeps the screen's memory
 //   INT 10h AH=02h/03h  set / get the cursor of page 0; AH=0Eh teletype; AH=0Fh current mode
 //   INT 10h AX=1130h    font information: BH=03h 8x8 shapes (00h-7Fh, 80h-FFh follow), BH=04h
 //                       the upper half
@@ -30,14 +31,14 @@ void PlaceCurseur(uint8_t colonne, uint8_t ligne) {
   Vga::PlaceCurseurMateriel(uint16_t(ligne * 80 + colonne));
 }
 
-bool FixeModeStandard(uint8_t mode) {
+bool FixeModeStandard(uint8_t mode, bool efface) {
   if (mode == 0x03) {
     Video::FixeMode({0x03, Video::Genre::Texte, 80, 25, 0});
-    Vga::EffaceTexte();
+    if (efface) Vga::EffaceTexte();
     Dac::Charge(Dac::PaletteTexte());
   } else if (mode == 0x13) {
     Video::FixeMode({0x13, Video::Genre::Graphique, 320, 200, 8});
-    std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);
+    if (efface) std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);
     Dac::Charge(Dac::PaletteVga());
   } else {
     return false;
@@ -50,7 +51,7 @@ bool FixeModeStandard(uint8_t mode) {
 
 void Int10(Registres& r) {
   switch (Haut(r.ax)) {
-    case 0x00: FixeModeStandard(Bas(r.ax) & 0x7F); break;
+    case 0x00: FixeModeStandard(Bas(r.ax) & 0x7F, !(Bas(r.ax) & 0x80)); break;
     case 0x02: PlaceCurseur(Bas(r.dx), Haut(r.dx)); break;
     case 0x03:
       r.dx = Mot(LitOctet(LigneCurseur), LitOctet(ColonneCurseur));

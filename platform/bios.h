@@ -8,7 +8,8 @@ void Int10(Registres& r);
 void Int15(Registres& r);
 void Int16(Registres& r);
 // Sets a standard mode as INT 10h AH=00h does (03h or 13h); false for another mode number.
-bool FixeModeStandard(uint8_t mode);
+// efface false keeps the screen's memory (AL bit 7, VESA function 02h bit 15).
+bool FixeModeStandard(uint8_t mode, bool efface = true);
 // The BIOS cursor of page 0 (0040h:0050h column, 0051h row), kept in step with the CRT.
 void PlaceCurseur(uint8_t colonne, uint8_t ligne);
 

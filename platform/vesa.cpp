@@ -99,7 +99,7 @@ void Fonction02(Registres& r) {
     return;
   }
   if (numero < 0x100) {
-    r.ax = Bios::FixeModeStandard(uint8_t(numero)) ? Reussi : Echoue;
+    r.ax = Bios::FixeModeStandard(uint8_t(numero), !(r.bx & 0x8000)) ? Reussi : Echoue;
   } else if (const ModeCatalogue* m = Cherche(numero)) {
     Video::FixeMode(ModeVideo(*m));
     if (!(r.bx & 0x8000)) std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);

@@ -49,6 +49,18 @@ TEST(Machine, ModeSetsClearTheScreenAndLoadTheModesPalette) {
     ASSERT_EQ(Pc::LitOctet({0xB800, i}), 0x20);
     ASSERT_EQ(Pc::LitOctet({0xB800, uint16_t(i + 1)}), 0x07);
   }
+
+  // AL bit 7 sets the mode and its palette but keeps what the screen's memory holds.
+  Pc::EcritOctet({0xB800, 0}, 'X');
+  Pc::EcritOctet({0x40, 0x50}, 12);
+  FixeMode(0x83);
+  EXPECT_EQ(Pc::LitOctet({0xB800, 0}), 'X');
+  EXPECT_EQ(Pc::LitOctet({0x40, 0x50}), 0);
+  Pc::EcritOctet({0xA000, 1234}, 77);
+  FixeMode(0x93);
+  EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x13);
+  EXPECT_EQ(Pc::LitOctet({0xA000, 1234}), 77);
+  EXPECT_EQ(Pc::Dac::Entrees()[32 * 3 + 2], 0x3F);
 }
 
 TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {

@@ -303,6 +303,9 @@ TEST(VesaAdaptateur, ChangementDeMode) {
   EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x0112);
   EXPECT_EQ(Appel(0x4F02, 0x0013).ax, 0x004F);
   EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x13);
+  Pc::Video::Memoire()[100] = 0x42;
+  EXPECT_EQ(Appel(0x4F02, 0x8013).ax, 0x004F);  // bit 15 keeps the memory of the VGA mode too
+  EXPECT_EQ(Pc::Video::Memoire()[100], 0x42);
   EXPECT_EQ(Appel(0x4F02, 0x0003).ax, 0x004F);
   EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x03);
 }
