@@ -69,7 +69,8 @@ void Int10(Registres& r) {
         if (quoi == 0x03 || quoi == 0x04) {
           r.es = Memoire::SegmentRom;
           r.bp = uint16_t(Memoire::DecalagePolice8x8 + (quoi == 0x04 ? 1024 : 0));
-          r.cx = 8;
+          // CX and DL describe the font on screen, not the one asked for: 8x16 cells in text mode.
+          r.cx = Video::ModeActuel().Type == Video::Genre::Texte ? 16 : 8;
           r.dx = Mot(Haut(r.dx), 24);
         }
       }

@@ -237,13 +237,18 @@ TEST(Machine, MemoryOutsideTheMapReadsFFAndRomIgnoresWrites) {
 
 TEST(Machine, FontServiceGivesTheRomTable) {
   Aide::Allume();
-  Pc::Registres r;
-  r.ax = 0x1130;
-  r.bx = 0x0300;
-  Pc::Interruption(0x10, r);
-  EXPECT_EQ(r.es, Pc::Memoire::SegmentRom);
-  EXPECT_EQ(r.bp, Pc::Memoire::DecalagePolice8x8);
-  EXPECT_EQ(r.cx, 8);
+  // The address is the 8x8 table's in every mode; CX gives the height of the font on screen.
+  for (const auto& [mode, hauteur] : {std::pair<uint8_t, uint16_t>{0x03, 16}, {0x13, 8}}) {
+    FixeMode(mode);
+    Pc::Registres r;
+    r.ax = 0x1130;
+    r.bx = 0x0300;
+    Pc::Interruption(0x10, r);
+    EXPECT_EQ(r.es, Pc::Memoire::SegmentRom);
+    EXPECT_EQ(r.bp, Pc::Memoire::DecalagePolice8x8);
+    EXPECT_EQ(r.cx, hauteur) << "mode " << int(mode);
+    EXPECT_EQ(Pc::Bas(r.dx), 24);
+  }
 }
 
 }  // namespace
