@@ -113,6 +113,9 @@ uint8_t* Acces(Loin a, uint32_t taille) {
   if (z == Zone::Aucune || ZoneDe(fin - 1) != z) return nullptr;
   if (z == Zone::Ram && l <= Ticks + 3 && fin > Ticks) return nullptr;  // the live tick count
   if (z == Zone::Fenetre) {
+    // Reads and writes through different banks have no single view; byte accesses take each
+    // through its own window.
+    if (Video::OrigineLecture() != Video::OrigineEcriture()) return nullptr;
     // In 64 bits: a window placed near 4 GiB must not wrap round to the start of video memory.
     const uint64_t v = uint64_t(Video::OrigineEcriture()) + (l - DebutFenetre);
     if (v + taille > Video::TailleMemoire()) return nullptr;

@@ -34,8 +34,8 @@ void EcritMot(Loin a, uint16_t v);
 uint32_t LitDouble(Loin a);
 void EcritDouble(Loin a, uint32_t v);
 // Host view of taille bytes at a, or nullptr unless they all lie in one backed region
-// (for the A000h window: in the video memory the write window shows). ROM views are read-only
-// by contract.
+// (for the A000h window: in the video memory both windows show, so none while the read and
+// write windows show different banks). ROM views are read-only by contract.
 uint8_t* Acces(Loin a, uint32_t taille);
 
 // I/O ports: 8-bit reads and writes; a 16-bit write sends the low byte to the port and the

@@ -252,3 +252,22 @@ TEST(Machine, FontServiceGivesTheRomTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Machine, SplitReadAndWriteWindowsHaveNoSingleView) {
+  Aide::Allume();
+  Pc::Video::Memoire()[5] = 11;
+  Pc::Video::Memoire()[0x10000 + 5] = 22;
+  Pc::Video::FixeOrigines(0, 0x10000);  // reads from bank 0, writes to bank 1
+  EXPECT_EQ(Pc::Acces({0xA000, 0}, 16), nullptr);
+  EXPECT_EQ(Pc::LitOctet({0xA000, 5}), 11);
+  Pc::EcritOctet({0xA000, 5}, 33);
+  EXPECT_EQ(Pc::Video::Memoire()[5], 11);
+  EXPECT_EQ(Pc::Video::Memoire()[0x10000 + 5], 33);
+  Pc::Video::FixeOrigines(0x10000, 0x10000);
+  ASSERT_NE(Pc::Acces({0xA000, 0}, 16), nullptr);
+  EXPECT_EQ(Pc::Acces({0xA000, 0}, 16)[5], 33);
+}
+
+}  // namespace
