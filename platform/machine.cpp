@@ -29,13 +29,13 @@ const Reglages& ReglagesActuels() { return reglages; }
 bool Allume(const Reglages& r, std::string& erreur) {
   reglages = r;
   Memoire::Reinitialise();
-  Video::ReinitialiseMemoire(4u << 20);
   Vga::Reinitialise();
   Horloge::Reinitialise();
   Clavier::Reinitialise(r.Touches);
   Tas::Reinitialise(r.Memoire);
   Dos::Reinitialise();
   Captures::Reinitialise(r.Captures);
+  // The VESA card sizes video memory and clears it, and may start in one of its modes.
   return Vesa::Configure(r.Vesa, erreur);
 }
 

@@ -96,7 +96,6 @@ namespace Pc::Vga {
 void Reinitialise() {
   Video::FixeMode({});
   Video::FixeOrigines(0, 0);
-  std::fill(Video::Memoire(), Video::Memoire() + Video::TailleMemoire(), 0);
   EffaceTexte();
   Video::registresCrtc[0x0E] = Video::registresCrtc[0x0F] = 0;
   Dac::Charge(Dac::PaletteTexte());

@@ -4,7 +4,8 @@
 
 namespace Pc::Vga {
 
-// Power-on: text mode 03h state, video memory cleared, text palette in the DAC.
+// Power-on: text mode 03h state and the text palette in the DAC (the VESA card then sizes and
+// clears video memory).
 void Reinitialise();
 // Every text cell 20h with attribute 07h.
 void EffaceTexte();
