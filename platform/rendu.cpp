@@ -3,6 +3,7 @@
 #include "platform/rendu.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -62,7 +63,7 @@ size_t OctetsParPixel(const Video::Mode& mode) {
 }
 
 // Walks a direct colour mode's pixels that have video memory behind them: ecrit(i, r, g, b).
-// Returns how many pixels that was.
+// Returns how many pixels that was. One loop per layout, so that each compiles to tight code.
 template <typename Ecriture>
 size_t ParcourtDirect(const Video::Mode& mode, Ecriture ecrit) {
   const size_t pixels = size_t(mode.Largeur) * mode.Hauteur;
@@ -70,22 +71,25 @@ size_t ParcourtDirect(const Video::Mode& mode, Ecriture ecrit) {
   // A mode larger than the card's memory shows black where there is no memory behind it.
   const size_t couverts = octets ? std::min(pixels, Video::TailleMemoire() / octets) : 0;
   const uint8_t* s = Video::Memoire();
-  for (size_t i = 0; i < couverts; ++i, s += octets) {
-    switch (mode.BitsParPixel) {
-      case 15: {
-        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
+  switch (mode.BitsParPixel) {
+    case 15:
+      for (size_t i = 0; i < couverts; ++i) {
+        const unsigned v = unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8;
         ecrit(i, Elargit5(v >> 10), Elargit5(v >> 5), Elargit5(v));
-        break;
       }
-      case 16: {
-        const unsigned v = unsigned(s[0]) | unsigned(s[1]) << 8;
+      break;
+    case 16:
+      for (size_t i = 0; i < couverts; ++i) {
+        const unsigned v = unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8;
         ecrit(i, Elargit5(v >> 11), Elargit6(v >> 5), Elargit5(v));
-        break;
       }
-      default:  // 24 and 32 bits: blue, green, red (and a spare byte)
-        ecrit(i, s[2], s[1], s[0]);
-        break;
-    }
+      break;
+    case 24:  // blue, green, red
+      for (size_t i = 0; i < couverts; ++i) ecrit(i, s[3 * i + 2], s[3 * i + 1], s[3 * i]);
+      break;
+    default:  // 32 bits: blue, green, red and a spare byte
+      for (size_t i = 0; i < couverts; ++i) ecrit(i, s[4 * i + 2], s[4 * i + 1], s[4 * i]);
+      break;
   }
   return couverts;
 }
@@ -185,6 +189,15 @@ void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, b
     couverts = std::min<size_t>(n, Video::TailleMemoire());
     const uint8_t* s = Video::Memoire();
     for (size_t i = 0; i < couverts; ++i) d[i] = palette[s[i]];
+  } else if (mode.BitsParPixel == 32 && std::endian::native == std::endian::little) {
+    // Blue, green, red, spare: on this host the word read as it lies, the spare byte cleared.
+    couverts = std::min<size_t>(n, Video::TailleMemoire() / 4);
+    const uint8_t* s = Video::Memoire();
+    for (size_t i = 0; i < couverts; ++i) {
+      uint32_t v;
+      std::memcpy(&v, s + 4 * i, 4);
+      d[i] = v & 0x00FFFFFFu;
+    }
   } else {
     couverts = ParcourtDirect(mode, [d](size_t i, uint8_t r, uint8_t g, uint8_t b) { d[i] = Mot0rgb(r, g, b); });
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -236,6 +237,51 @@ TEST(Echelle, ChannelsStayApart) {
   EXPECT_EQ((std::vector<uint8_t>{0x10, 0x80, 0xF0}), std::vector<uint8_t>(sortie.begin(), sortie.begin() + 3));
   EXPECT_EQ((std::vector<uint8_t>{0x80, 0x40, 0x80}), std::vector<uint8_t>(sortie.begin() + 3, sortie.begin() + 6));
   EXPECT_EQ((std::vector<uint8_t>{0xF0, 0x00, 0x10}), std::vector<uint8_t>(sortie.begin() + 6, sortie.end()));
+}
+
+TEST(Echelle, LargePicturesFitAsTheLinearBlendAtEachPixelsCentre) {
+  // Sizes the window meets, wide enough for the vector code: a large VESA mode fitted down, text
+  // fitted up. Every output byte is the linear blend of the whole-factor enlargement at the
+  // centre of its pixel, computed here in floating point, to within the byte weights' rounding.
+  struct Cas {
+    int Largeur, Hauteur, LargeurSortie, HauteurSortie;
+  };
+  for (const Cas& c : {Cas{1024, 768, 960, 720}, Cas{720, 400, 960, 720}, Cas{101, 37, 250, 61}}) {
+    std::vector<uint8_t> rgb(size_t(c.Largeur) * size_t(c.Hauteur) * 3);
+    uint32_t graine = 12345;
+    for (auto& v : rgb) v = uint8_t((graine = graine * 1103515245u + 12345u) >> 23);
+    const auto sortie = Pc::Fenetre::Agrandit(rgb, c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
+    ASSERT_EQ(size_t(c.LargeurSortie) * size_t(c.HauteurSortie) * 3, sortie.size());
+    const auto k = Pc::Fenetre::FacteursEntiers(c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
+    // Along one axis: the two source positions and the share of the second.
+    struct Point {
+      int A, B;
+      double Part;
+    };
+    const auto points = [](int source, int facteur, int taille) {
+      std::vector<Point> p;
+      const int agrandi = source * facteur;
+      for (int x = 0; x < taille; ++x) {
+        const double u = std::clamp((x + 0.5) * agrandi / taille - 0.5, 0.0, double(agrandi - 1));
+        const int i = int(u), j = std::min(i + 1, agrandi - 1);
+        p.push_back({i / facteur, j / facteur, u - i});
+      }
+      return p;
+    };
+    const auto colonnes = points(c.Largeur, k.X, c.LargeurSortie);
+    const auto rangees = points(c.Hauteur, k.Y, c.HauteurSortie);
+    const auto valeur = [&](int x, int y, int canal) { return double(rgb[(size_t(y) * size_t(c.Largeur) + size_t(x)) * 3 + size_t(canal)]); };
+    for (int y = 0; y < c.HauteurSortie; ++y)
+      for (int x = 0; x < c.LargeurSortie; ++x)
+        for (int canal = 0; canal < 3; ++canal) {
+          const Point& px = colonnes[size_t(x)];
+          const Point& py = rangees[size_t(y)];
+          const auto rangee = [&](int sy) { return valeur(px.A, sy, canal) * (1 - px.Part) + valeur(px.B, sy, canal) * px.Part; };
+          const double attendu = rangee(py.A) * (1 - py.Part) + rangee(py.B) * py.Part;
+          const double obtenu = sortie[(size_t(y) * size_t(c.LargeurSortie) + size_t(x)) * 3 + size_t(canal)];
+          ASSERT_NEAR(attendu, obtenu, 2.0) << c.Largeur << "x" << c.Hauteur << " at " << x << "," << y << " channel " << canal;
+        }
+  }
 }
 
 // The real window, where a display can be reached (under Xvfb for instance).

@@ -41,11 +41,22 @@ class Echelle {
   static std::vector<Echantillon> Echantillons(int source, int facteur, int sortie);
   int largeur_ = 0, hauteur_ = 0, largeurSortie_ = 0, hauteurSortie_ = 0;
   std::vector<Echantillon> colonnes_, rangees_;
-  std::vector<uint32_t> etirees_;     // each source row scaled across, rows in order
-  std::vector<uint8_t> rangeeUtile_;  // which source rows the output needs
+  // Stretches source row rangee across into one of the two kept rows, unless it is there
+  // already, without overwriting the one holding row garde; returns it.
+  const uint32_t* Etiree(const uint32_t* source, int rangee, int garde);
+  void Etire(const uint32_t* s, uint32_t* d);
+  // Two source rows scaled across, which of them each holds (-1: none): output rows blend
+  // neighbouring source rows and go down in order, so two kept rows stay in the cache.
+  std::vector<uint32_t> etirees_;
+  int rangeesEtirees_[2] = {-1, -1};
+  int prochainEtire_ = 0;
   std::vector<uint32_t> voisins_;     // one row's right-hand neighbours, gathered
   std::vector<uint8_t> poidsColonnes_;  // each column's weight, once per byte of its pixel
   bool melangeColonnes_ = false;
+  // How many leading columns (a multiple of 4) blend a pixel with the one to its right, both
+  // within the row, so that the pair is read at once.
+  size_t colonnesEnPaires_ = 0;
+  std::vector<int> departs_;  // each column's left-hand source pixel
 };
 
 // The size of the enlarged picture saved beside a screen shot: whole multiples of the mode's
