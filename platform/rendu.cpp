@@ -55,7 +55,6 @@ void ParcourtTexte(bool curseurVisible, bool clignotementVisible, Ecriture ecrit
 }
 
 uint8_t Elargit5(unsigned v) { return uint8_t(((v & 0x1F) << 3) | ((v & 0x1F) >> 2)); }
-uint8_t Elargit6(unsigned v) { return uint8_t(((v & 0x3F) << 2) | ((v & 0x3F) >> 4)); }
 
 // Bytes a pixel of a graphics mode in video memory.
 size_t OctetsParPixel(const Video::Mode& mode) {
@@ -81,7 +80,7 @@ size_t ParcourtDirect(const Video::Mode& mode, Ecriture ecrit) {
     case 16:
       for (size_t i = 0; i < couverts; ++i) {
         const unsigned v = unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8;
-        ecrit(i, Elargit5(v >> 11), Elargit6(v >> 5), Elargit5(v));
+        ecrit(i, Elargit5(v >> 11), Dac::Elargit(uint8_t(v >> 5)), Elargit5(v));
       }
       break;
     case 24:  // blue, green, red
