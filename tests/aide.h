@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/video.h"
 
 namespace Aide {
 
@@ -26,6 +28,20 @@ namespace fs = std::filesystem;
 inline void Allume(Pc::Reglages r = {}) {
   std::string erreur;
   if (!Pc::Allume(r, erreur)) throw std::runtime_error(erreur);
+}
+
+// Mode 13h on a 64 KiB card with the window moved near the end of video memory: the screen has
+// no host view, so the modules go through the machine's byte accesses; the bytes of the window
+// past the memory's end read FFh.
+constexpr uint32_t OrigineSansVue = 0x1000;
+inline void AllumeEcranSansVue() {
+  Pc::Reglages r;
+  r.Vesa = "memoire=64";
+  Allume(r);
+  Pc::Registres regs;
+  regs.ax = 0x0013;
+  Pc::Interruption(0x10, regs);
+  Pc::Video::FixeOrigines(OrigineSansVue, OrigineSansVue);
 }
 
 // A fresh folder, removed when the object goes.

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/video.h"
+#include "tests/aide.h"
 
 namespace {
 
@@ -214,15 +215,8 @@ TEST_F(FonduTest, FarValuesStopAfterSixtyFourSteps) {
 // view, the passes go through the machine's byte accesses: the backed part of the screen moves as
 // the byte loop moves it, and nothing past the video memory is reached.
 TEST(FonduSansVue, PassesThroughByteAccessesWhereTheScreenHasNoHostView) {
-  Pc::Reglages reglages;
-  reglages.Vesa = "memoire=64";
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
-  Pc::Registres r;
-  r.ax = 0x0013;
-  Pc::Interruption(0x10, r);
-  constexpr uint32_t Origine = 0x1000, Visibles = 0x10000 - Origine;
-  Pc::Video::FixeOrigines(Origine, Origine);
+  Aide::AllumeEcranSansVue();
+  constexpr uint32_t Origine = Aide::OrigineSansVue, Visibles = 0x10000 - Origine;
   ASSERT_EQ(nullptr, Pc::Acces({0xA000, 0}, TailleEcran));
 
   std::mt19937 alea(90);

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/video.h"
+#include "tests/aide.h"
 
 namespace {
 
@@ -124,15 +125,8 @@ TEST_F(GrisTest, ConvertingAGrayPictureAgainChangesNothing) {
 // Without a host view of the screen (write window moved near the end of a 64 KiB video memory),
 // the pixels are remapped through the machine's byte accesses.
 TEST(GrisSansVue, RemapsThroughByteAccessesWhereTheScreenHasNoHostView) {
-  Pc::Reglages reglages;
-  reglages.Vesa = "memoire=64";
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
-  Pc::Registres r;
-  r.ax = 0x0013;
-  Pc::Interruption(0x10, r);
-  constexpr uint32_t Origine = 0x1000, Visibles = 0x10000 - Origine;
-  Pc::Video::FixeOrigines(Origine, Origine);
+  Aide::AllumeEcranSansVue();
+  constexpr uint32_t Origine = Aide::OrigineSansVue, Visibles = 0x10000 - Origine;
   ASSERT_EQ(nullptr, Pc::Acces({0xA000, 0}, TailleEcran));
   std::vector<uint8_t> image(Visibles);
   std::mt19937 alea(21);
