@@ -53,8 +53,9 @@ struct Fondus {
 
 Fondus PireCas() { return {std::vector<uint8_t>(TailleEcran, 0), std::vector<uint8_t>(TailleEcran, 63)}; }
 
-// The targets live on the machine's heap, as the demo's saved picture does.
-void ExecuteFondus(benchmark::State& etat, const Fondus& f) {
+// The targets live on the machine's heap, as the demo's saved picture does; fondu morphs the
+// screen into the target it is given.
+void ExecuteFondus(benchmark::State& etat, const Fondus& f, void (*fondu)(uint8_t*, const uint8_t*)) {
   uint8_t* ecran = AllumeEnMode13(etat);
   if (ecran == nullptr) return;
   auto* a = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
@@ -64,14 +65,21 @@ void ExecuteFondus(benchmark::State& etat, const Fondus& f) {
   std::memcpy(ecran, a, TailleEcran);
   bool versB = true;
   for (auto _ : etat) {
-    DemoFondu::ImageSauvee = versB ? b : a;
-    DemoFondu::Fondu();
+    fondu(ecran, versB ? b : a);
     benchmark::ClobberMemory();
     versB = !versB;
   }
-  DemoFondu::ImageSauvee = nullptr;
   etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
 }
+
+// The demo's own cross-fade, toward ImageSauvee.
+void FonduDemo(uint8_t*, const uint8_t* cible) {
+  DemoFondu::ImageSauvee = const_cast<uint8_t*>(cible);
+  DemoFondu::Fondu();
+  DemoFondu::ImageSauvee = nullptr;
+}
+
+void ExecuteFondus(benchmark::State& etat, const Fondus& f) { ExecuteFondus(etat, f, FonduDemo); }
 
 // Every pixel 63 levels from its target, so every block is written in 63 of the 64 passes.
 void BM_FonduPireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas()); }
@@ -134,23 +142,7 @@ SANS_VECTORISATION void FonduTelQuel(uint8_t* ecran, const uint8_t* cible) {
   }
 }
 
-void BM_BoucleSimplePireCas(benchmark::State& etat) {
-  uint8_t* ecran = AllumeEnMode13(etat);
-  if (ecran == nullptr) return;
-  const Fondus f = PireCas();
-  auto* a = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
-  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
-  std::memcpy(a, f.A.data(), TailleEcran);
-  std::memcpy(b, f.B.data(), TailleEcran);
-  std::memcpy(ecran, a, TailleEcran);
-  bool versB = true;
-  for (auto _ : etat) {
-    FonduTelQuel(ecran, versB ? b : a);
-    benchmark::ClobberMemory();
-    versB = !versB;
-  }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
-}
+void BM_BoucleSimplePireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas(), FonduTelQuel); }
 BENCHMARK(BM_BoucleSimplePireCas);
 
 // The read bound: both images read 64 times and folded into one value, at the widest the

@@ -30,6 +30,15 @@ inline void Allume(Pc::Reglages r = {}) {
   if (!Pc::Allume(r, erreur)) throw std::runtime_error(erreur);
 }
 
+// The machine on in mode 13h (set through the BIOS); the host view of its 64000-byte screen.
+inline uint8_t* AllumeEnMode13(Pc::Reglages r = {}) {
+  Allume(r);
+  Pc::Registres regs;
+  regs.ax = 0x0013;
+  Pc::Interruption(0x10, regs);
+  return Pc::Acces({0xA000, 0}, 64000);
+}
+
 // Mode 13h on a 64 KiB card with the window moved near the end of video memory: the screen has
 // no host view, so the modules go through the machine's byte accesses; the bytes of the window
 // past the memory's end read FFh.
@@ -37,10 +46,7 @@ constexpr uint32_t OrigineSansVue = 0x1000;
 inline void AllumeEcranSansVue() {
   Pc::Reglages r;
   r.Vesa = "memoire=64";
-  Allume(r);
-  Pc::Registres regs;
-  regs.ax = 0x0013;
-  Pc::Interruption(0x10, regs);
+  AllumeEnMode13(r);
   Pc::Video::FixeOrigines(OrigineSansVue, OrigineSansVue);
 }
 

@@ -20,12 +20,7 @@ constexpr uint32_t TailleEcran = 64000;
 class GrisTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
-    Pc::Registres r;
-    r.ax = 0x0013;
-    Pc::Interruption(0x10, r);
-    ecran = Pc::Acces({0xA000, 0}, TailleEcran);
+    ecran = Aide::AllumeEnMode13();
     ASSERT_NE(nullptr, ecran);
   }
 
