@@ -185,12 +185,14 @@ int Principal(int argc, char** argv, void (*programme)()) {
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 255;
     }
   }
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string erreur;
   // A run told to stay headless never looks for a window, so the window's libraries stay out.
   const auto lit = [](const char* nom) { return std::getenv(nom); };
   const char* ecran = lit("FONDU_ECRAN");
-  const bool possible = !(ecran && std::string_view(ecran) == "aucun") && FenetrePossible();
+  const bool sansFenetre = ecran && std::string_view(ecran) == "aucun";
+  if (!sansFenetre) PasseAuProgrammeFenetre(argv);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string erreur;
+  const bool possible = !sansFenetre && FenetrePossible();
   const auto r = LitReglages(lit, possible, erreur);
   if (!r || !Allume(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());

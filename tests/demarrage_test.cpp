@@ -1,4 +1,5 @@
-// Start-up: a run without a window never maps the window's libraries.
+// Start-up: a run without a window never maps the window's libraries: the program links none,
+// and hands the run to the window program only where a window may be wanted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,12 +21,19 @@ std::string TraceDuChargeur(const Aide::Dossier& dossier, const std::string& reg
 TEST(Demarrage, AHeadlessRunNeverLoadsTheWindowLibrary) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
-  // Told to stay headless with a display named; and headless by default with none named.
-  for (const std::string reglages : {"FONDU_ECRAN=aucun DISPLAY=:987", ""}) {
-    const std::string trace = TraceDuChargeur(dossier, reglages);
-    EXPECT_NE(trace.find("libc.so"), std::string::npos) << "no loader trace: " << trace.substr(0, 200);
-    EXPECT_EQ(trace.find("SDL"), std::string::npos) << reglages;
-    EXPECT_EQ(trace.find("demofondu-fenetre"), std::string::npos) << reglages;
+  const struct {
+    const char* reglages;
+    bool fenetreCherchee;
+  } cas[] = {
+      {"FONDU_ECRAN=aucun DISPLAY=:987", false},  // told to stay headless, a display named
+      {"", false},                                // headless by default: no display named
+      // The check's own witness: a display named, so the run goes to the window program, which
+      // maps SDL, finds no server there and goes on headless.
+      {"DISPLAY=:987", true},
+  };
+  for (const auto& c : cas) {
+    const std::string trace = TraceDuChargeur(dossier, c.reglages);
+    EXPECT_EQ(trace.find("libSDL2") != std::string::npos, c.fenetreCherchee) << c.reglages << "\n" << trace.substr(0, 300);
   }
 }
 

@@ -34,6 +34,17 @@ for f in 001-touche.png 002-touche.png 003-fin.png; do
 done
 "$PROGRAMME" --version | grep -q '^DemoFondu [0-9]' || echec "no version"
 
+# Where the window is built, its program is installed where the installed program finds it: a
+# display named (with no server behind it) hands the run to it, which maps SDL and goes on
+# headless.
+FENETRE="$DOSSIER/usr/lib/demofondu/demofondu-fenetre"
+if [ -e "$FENETRE" ]; then
+  [ -x "$FENETRE" ] || echec "lib/demofondu/demofondu-fenetre is not executable"
+  env -i PATH="$PATH" DISPLAY=:987 LD_DEBUG=files FONDU_CAPTURES="$DOSSIER/captures-fenetre" "$PROGRAMME" \
+    >/dev/null 2>"$DOSSIER/trace" || echec "the installed program failed with a display named"
+  grep -q 'libSDL2' "$DOSSIER/trace" || echec "the installed program did not hand the run to its window program"
+fi
+
 if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2>&1; then
   cd "$CONSTRUCTION" || exit 1
   "$CPACK" -G DEB -B "$DOSSIER/paquet" >/dev/null || echec "cpack -G DEB failed"
@@ -41,13 +52,18 @@ if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2
   [ -n "$PAQUET" ] || echec "no package made"
   DEPENDANCES=$(dpkg-deb -f "$PAQUET" Depends)
   echo "Depends: $DEPENDANCES"
-  attendus="libpng16-16 libstdc++6 libc6"
-  ldd "$PROGRAMME" | grep -q libSDL2 && attendus="$attendus libsdl2-2.0-0"
+  # A program linked statically needs no library package; the window program needs its own.
+  attendus=""
+  ldd "$PROGRAMME" | grep -q 'statically linked' || attendus="libpng16-16 libstdc++6 libc6"
+  [ -e "$FENETRE" ] && attendus="libpng16-16 libstdc++6 libc6 libsdl2-2.0-0"
   for paquet in $attendus; do
     echo "$DEPENDANCES" | grep -q "$paquet" || echec "the package does not declare $paquet"
   done
   dpkg-deb -c "$PAQUET" | grep -q '\./usr/games/demofondu$\|\./usr/bin/demofondu$' || echec "the package holds no program"
   dpkg-deb -c "$PAQUET" | grep -q 'usr/share/man/man6/demofondu.6.gz$' || echec "the package holds no manual page"
+  if [ -e "$FENETRE" ]; then
+    dpkg-deb -c "$PAQUET" | grep -q 'usr/lib/demofondu/demofondu-fenetre$' || echec "the package holds no window program"
+  fi
 else
   echo "package not checked: dpkg-deb or dpkg-shlibdeps is missing"
 fi

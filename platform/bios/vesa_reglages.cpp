@@ -1,9 +1,9 @@
 // FONDU_VESA: "key=value" items separated by semicolons describe the adapter; numbers are
 // hexadecimal except the granularity and the memory size (KiB, decimal). One table gives each
 // key, what it accepts and how it is read; a key may be given once.
+#include <algorithm>
 #include <cctype>
 #include <set>
-#include <sstream>
 
 #include "platform/bios/vesa_carte.h"
 
@@ -146,9 +146,10 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
   carte = Carte{};
   for (const auto& m : Catalogue()) carte.Modes.push_back(m.Numero);
   std::set<std::string> vues;
-  std::stringstream flux(texte);
-  std::string element;
-  while (std::getline(flux, element, ';')) {
+  for (std::size_t debut = 0; debut <= texte.size();) {
+    const std::size_t fin = std::min(texte.find(';', debut), texte.size());
+    const std::string element = texte.substr(debut, fin - debut);
+    debut = fin + 1;
     if (element.empty()) continue;
     const auto egal = element.find('=');
     if (egal == std::string::npos) {

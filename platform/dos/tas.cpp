@@ -6,13 +6,14 @@
 #include "platform/dos/dos.h"
 
 #include <map>
-#include <vector>
 
+#include "platform/materiel/vierge.h"
 #include "platform/programme/execution.h"
 
 namespace Pc::Tas {
 namespace {
-std::vector<uint8_t> octets;
+// Zero pages: a run pays for the heap it writes, not for its whole size.
+MemoireVierge tas(0);
 std::map<uint32_t, uint32_t> libres;  // start -> size
 
 uint32_t Arrondi(uint32_t taille) { return (taille + 7u) & ~7u; }
@@ -21,33 +22,36 @@ uint32_t Utilisable(uint32_t taille) { return taille & ~7u; }
 }  // namespace
 
 void Reinitialise(uint32_t taille) {
-  octets.assign(taille, 0);
+  if (tas.Taille() == taille)
+    tas.Efface();
+  else
+    tas.Dimensionne(taille);
   libres.clear();
-  if (!octets.empty()) libres[0] = uint32_t(octets.size());
+  if (taille) libres[0] = taille;
 }
 
 void* Alloue(uint32_t taille) {
   // Checked before rounding, which would wrap a request near 4 GiB round to 0.
-  if (taille > octets.size()) ArretExecution(203);
+  if (taille > tas.Taille()) ArretExecution(203);
   const uint32_t n = Arrondi(taille);
-  if (n == 0) return octets.data();
+  if (n == 0) return tas.Octets();
   for (auto it = libres.begin(); it != libres.end(); ++it) {
     if (it->second < n) continue;
     const uint32_t debut = it->first, reste = it->second - n;
     libres.erase(it);
     if (reste) libres[debut + n] = reste;
-    return octets.data() + debut;
+    return tas.Octets() + debut;
   }
   ArretExecution(203);  // heap overflow
 }
 
 void Libere(void* bloc, uint32_t taille) {
-  if (taille > octets.size()) ArretExecution(204);
+  if (taille > tas.Taille()) ArretExecution(204);
   const uint32_t n = Arrondi(taille);
   if (n == 0) return;
   auto* p = static_cast<uint8_t*>(bloc);
-  if (p < octets.data() || p + n > octets.data() + octets.size()) ArretExecution(204);
-  uint32_t debut = uint32_t(p - octets.data()), fin = debut + n;
+  if (p < tas.Octets() || p + n > tas.Octets() + tas.Taille()) ArretExecution(204);
+  uint32_t debut = uint32_t(p - tas.Octets()), fin = debut + n;
   auto apres = libres.lower_bound(debut);
   if ((apres != libres.end() && apres->first < fin)) ArretExecution(204);  // already free
   if (apres != libres.begin()) {

@@ -27,5 +27,8 @@ std::unique_ptr<Frontal> CreeFrontalAucun() { return std::make_unique<FrontalAuc
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
 bool FenetrePossible() { return false; }
 #endif
+#if !defined(FONDU_AVEC_FENETRE)
+void PasseAuProgrammeFenetre(char**) {}
+#endif
 
 }  // namespace Pc

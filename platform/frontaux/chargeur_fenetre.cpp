@@ -1,16 +1,20 @@
-// Loads the window's module at run time: a headless run never maps SDL and its libraries.
-// Where the window's files are linked in (tests, benchmarks), their entry points are used as
-// they are and nothing is loaded.
+// The window's program: bin/demofondu links no window library, so that a headless run never
+// maps SDL and its libraries. When a window is asked for or looked for, the run is handed to the
+// window program (the same program with the window's files linked in) before anything is done,
+// with the same arguments and environment. A program that links the window's files itself (the
+// window program, the tests, the benchmarks) uses their entry points and hands nothing on.
 #ifdef FONDU_AVEC_FENETRE
-#include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "platform/frontaux/fenetre/module.h"
+#include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
 
 // Weak: resolved only when the executable holds the window's files itself.
@@ -20,23 +24,20 @@ extern "C" __attribute__((weak)) Pc::Frontal* FonduCreeFrontalFenetre(const Pc::
 namespace Pc {
 namespace {
 
-using Possible = bool (*)();
-using Cree = Frontal* (*)(const Reglages&);
-
-struct Module {
-  Possible possible = nullptr;
-  Cree cree = nullptr;
-};
+// Set for the window program: a file in its place that is not one never hands the run on again.
+constexpr const char* Relaye = "DEMOFONDU_RELAYE";
 
 bool Defini(const char* variable) {
   const char* valeur = std::getenv(variable);
   return valeur && *valeur;
 }
 
-// Whether a display can be looked for at all: no module is loaded when none is named.
+// Whether a display can be looked for at all: nothing is handed on when none is named.
 bool EcranNomme() {
   return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
 }
+
+bool FenetreLiee() { return FonduFenetrePossible && FonduCreeFrontalFenetre; }
 
 std::filesystem::path DossierProgramme() {
   std::error_code e;
@@ -44,49 +45,36 @@ std::filesystem::path DossierProgramme() {
   return e ? std::filesystem::path() : programme.parent_path();
 }
 
-const Module& Charge() {
-  static const Module module = [] {
-    Module m;
-    if (FonduFenetrePossible && FonduCreeFrontalFenetre) return Module{FonduFenetrePossible, FonduCreeFrontalFenetre};
-    const auto ici = DossierProgramme();
-    const std::filesystem::path candidats[] = {
-        ici / Fenetre::NomModule, ici.parent_path() / Fenetre::NomModule,
-        ici.parent_path() / "lib" / "demofondu" / Fenetre::NomModule,
-        std::filesystem::path(FONDU_DOSSIER_MODULES) / Fenetre::NomModule};
-    for (const auto& chemin : candidats) {
-      std::error_code e;
-      if (!std::filesystem::exists(chemin, e)) continue;
-      void* poignee = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!poignee) {
-        std::fprintf(stderr, "demofondu: the window could not be loaded: %s\n", dlerror());
-        break;
-      }
-      m.possible = reinterpret_cast<Possible>(dlsym(poignee, "FonduFenetrePossible"));
-      m.cree = reinterpret_cast<Cree>(dlsym(poignee, "FonduCreeFrontalFenetre"));
-      if (!m.possible || !m.cree) m = {};
-      break;
-    }
-    return m;
-  }();
-  return module;
-}
-
 }  // namespace
 
-bool FenetrePossible() {
-  if (!EcranNomme()) return false;
-  const Module& m = Charge();
-  return m.possible && m.possible();
+void PasseAuProgrammeFenetre(char** argv) {
+  if (FenetreLiee() || !EcranNomme() || Defini(Relaye)) return;
+  const auto ici = DossierProgramme();
+  if (ici.empty()) return;
+  const std::filesystem::path candidats[] = {
+      ici / Fenetre::NomProgramme, ici.parent_path() / "lib" / "demofondu" / Fenetre::NomProgramme,
+      std::filesystem::path(FONDU_DOSSIER_PROGRAMMES) / Fenetre::NomProgramme};
+  for (const auto& chemin : candidats) {
+    if (access(chemin.c_str(), X_OK) != 0) continue;
+    setenv(Relaye, "1", 1);
+    execv(chemin.c_str(), argv);
+    // Still here: the run goes on headless, as it does where no window program is installed.
+    std::fprintf(stderr, "demofondu: the window program %s could not be started: %s\n", chemin.c_str(),
+                 std::strerror(errno));
+    unsetenv(Relaye);
+    return;
+  }
 }
 
+bool FenetrePossible() { return EcranNomme() && FenetreLiee() && FonduFenetrePossible(); }
+
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
-  const Module& m = Charge();
-  return m.cree ? std::unique_ptr<Frontal>(m.cree(reglages)) : nullptr;
+  return FenetreLiee() ? std::unique_ptr<Frontal>(FonduCreeFrontalFenetre(reglages)) : nullptr;
 }
 
 }  // namespace Pc
 
-// The leak checker reads its suppressions from the program itself, not from a module it loads.
+// The leak checker reads its suppressions from the program itself.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define FONDU_LSAN 1

@@ -12,5 +12,8 @@ std::unique_ptr<Frontal> CreeFrontalAucun();
 // The SDL window, or nullptr when built without it or no display is reachable.
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages);
 bool FenetrePossible();
+// Where this program has no window of its own and one may be wanted, hands the run, before
+// anything is done, to the program that has one; returns only where there is none to hand it to.
+void PasseAuProgrammeFenetre(char** argv);
 
 }  // namespace Pc

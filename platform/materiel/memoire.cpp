@@ -5,7 +5,6 @@
 #include "platform/materiel/vierge.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
@@ -17,20 +16,20 @@ namespace {
 constexpr uint32_t TailleRam = 0xA0000;
 constexpr uint32_t DebutDonnees = 0x10000;  // program data from 1000h:0000h
 MemoireVierge ram(TailleRam);  // zero pages until the program writes them
-std::vector<uint8_t> rom(TailleRom);
+MemoireVierge rom(TailleRom);
 uint32_t prochaineDonnee = DebutDonnees;
 }  // namespace
 
 void Reinitialise() {
   // Zero pages again rather than a fill: power-on costs what the last run wrote.
   ram.Efface();
-  std::memset(rom.data(), 0, rom.size());
-  std::memcpy(rom.data() + DecalagePolice8x8, Polices::Police8x8, sizeof Polices::Police8x8);
+  rom.Efface();
+  std::memcpy(rom.Octets() + DecalagePolice8x8, Polices::Police8x8, sizeof Polices::Police8x8);
   prochaineDonnee = DebutDonnees;
 }
 
 uint8_t* Ram() { return ram.Octets(); }
-uint8_t* Rom() { return rom.data(); }
+uint8_t* Rom() { return rom.Octets(); }
 
 }  // namespace Pc::Memoire
 
