@@ -6,9 +6,6 @@
 // modes 0105h and 0118h so that every row is decoded), and the demo's two sample pictures in
 // mode 13h.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/outils/processus.h"
 #include "demo/demofondu.h"
 #include "image/pcx.h"
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "screen13/ecran13.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,17 +37,13 @@ constexpr Image Plasma24{"plasma24", "mode=0118"};
 constexpr Image Aube{"Aube", ""};
 constexpr Image Brume{"Brume", ""};
 
-bool Disponible(const char* programme) {
-  return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // A folder holding the pictures, the current directory for the whole run. Generated pictures
 // are never stored: ImageMagick makes the plasma (same seed, so the same files every run).
 const fs::path& Dossier() {
   static const fs::path dossier = [] {
     char modele[] = "/tmp/fondu-bench-pcx-XXXXXX";
     const fs::path d = mkdtemp(modele);
-    if (Disponible("convert-im6.q16")) {
+    if (Banc::Disponible("convert-im6.q16")) {
       const std::string plasma = "convert-im6.q16 -size 1024x768 -seed 14 plasma:fractal ";
       if (std::system((plasma + "-colors 256 " + (d / "plasma8.pcx").string()).c_str()) != 0 ||
           std::system((plasma + (d / "plasma24.pcx").string()).c_str()) != 0)
@@ -99,42 +91,16 @@ void Affiche(benchmark::State& etat, const Image& image) {
   CompteOctets(etat, image);
 }
 
-// Runs a program to its end, standard output into sortie (a path), standard error thrown away.
-// Returns false unless it exited with 0.
-bool Lance(const std::vector<std::string>& arguments, const std::vector<std::string>& ajouts, const char* sortie,
-           int tube = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (tube >= 0)
-    posix_spawn_file_actions_adddup2(&actions, tube, STDOUT_FILENO);
-  else
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sortie, O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> textes = arguments;
-  std::vector<char*> argv, envp;
-  for (std::string& t : textes) argv.push_back(t.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environnement(ajouts);
-  for (char** e = environ; *e != nullptr; ++e) environnement.emplace_back(*e);
-  for (std::string& t : environnement) envp.push_back(t.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int erreur = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  int etatFils = 0;
-  return erreur == 0 && waitpid(pid, &etatFils, 0) == pid && WIFEXITED(etatFils) && WEXITSTATUS(etatFils) == 0;
-}
-
 // A whole process per iteration, wall time from spawn to exit.
 void Processus(benchmark::State& etat, const Image& image, const std::vector<std::string>& arguments,
                const std::vector<std::string>& ajouts = {}) {
   if (!Present(etat, image)) return;
-  if (!Disponible(arguments[0].c_str())) {
+  if (!Banc::Disponible(arguments[0].c_str())) {
     etat.SkipWithError((arguments[0] + " is not installed").c_str());
     return;
   }
   for (auto _ : etat) {
-    if (!Lance(arguments, ajouts, "/dev/null")) {
+    if (Banc::Lance({arguments, ajouts, {}}) != 0) {
       etat.SkipWithError((arguments[0] + " failed").c_str());
       return;
     }
@@ -154,6 +120,18 @@ void Convert(benchmark::State& etat, const Image& image) {
   Processus(etat, image, {"convert-im6.q16", Fichier(image), "ppm:-"});
 }
 
+// The same two processes run alternately, pcxtoppm just before ours: counter nous_sur_base
+// is our median over pcxtoppm's (the target is at most 1/2.5 = 0.4).
+void MontrePcxContrePcxtoppm(benchmark::State& etat, const Image& image) {
+  if (!Present(etat, image)) return;
+  std::vector<std::string> arguments{FONDU_MONTRE_PCX, image.Nom};
+  if (*image.Vesa == '\0') arguments.emplace_back("13");
+  Banc::ContreBase(etat, {{"pcxtoppm", Fichier(image)}, {}, {}}, 0,
+                   {arguments, {"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote", std::string("FONDU_VESA=") + image.Vesa}, {}},
+                   0);
+  CompteOctets(etat, image);
+}
+
 // Pillow in its own process timing itself: one warm-up, then one iteration per decode, each
 // given the time Pillow measured.
 constexpr int FoisPillow = 30;
@@ -164,9 +142,11 @@ void Pillow(benchmark::State& etat, const Image& image) {
     etat.SkipWithError("no pipe");
     return;
   }
-  const bool lance = Lance({"/usr/bin/python3", FONDU_BENCH_DIR "/pillow_pcx.py", Fichier(image),
-                            std::to_string(FoisPillow)},
-                           {}, nullptr, tube[1]);
+  const bool lance = Banc::Lance({{"/usr/bin/python3", FONDU_BENCH_DIR "/pillow_pcx.py", Fichier(image),
+                                   std::to_string(FoisPillow)},
+                                  {},
+                                  {}},
+                                 tube[1]) == 0;
   close(tube[1]);
   std::string texte;
   char morceau[4096];
@@ -206,6 +186,9 @@ const bool Enregistres = [] {
     benchmark::RegisterBenchmark(("Processus_Pcxtoppm_" + titre).c_str(),
                                  [image](benchmark::State& e) { Pcxtoppm(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+    benchmark::RegisterBenchmark(("Processus_MontrePcx_ContrePcxtoppm_" + titre).c_str(),
+                                 [image](benchmark::State& e) { MontrePcxContrePcxtoppm(e, image); })
+        ->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
     benchmark::RegisterBenchmark(("Processus_Convert_" + titre).c_str(),
                                  [image](benchmark::State& e) { Convert(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);

@@ -46,25 +46,31 @@ void DecodeFlux(uint8_t* sortie, uint32_t total) {
     const uint8_t* const fin = debut + tenus;
     while (n < total && q != fin) {
       const uint8_t b = *q;
-      if (fin - q >= 8 && total - n >= 64) {
+      if (fin - q >= 10 && total - n >= 72) {
         // Away from the ends of the bytes held and of the row, eight bytes at a time: up to
-        // eight literals (a byte is a run's count when its two top bits are set), or a run
-        // stored eight copies at a time.
+        // eight literals (a byte is a run's count when its two top bits are set), then the run
+        // that stopped them, stored eight copies at a time. Bytes stored past the samples
+        // decoded so far are overwritten by the next ones.
         if (b < 0xC0) {
           uint64_t huit;
           std::memcpy(&huit, q, 8);
           std::memcpy(sortie + n, &huit, 8);
           const uint64_t comptes = huit & (huit << 1) & 0x8080808080808080ull;
-          const uint32_t litteraux = comptes == 0 ? 8u : uint32_t(std::countr_zero(comptes)) / 8;
+          if (comptes == 0) {
+            q += 8;
+            n += 8;
+            continue;
+          }
+          const uint32_t litteraux = uint32_t(std::countr_zero(comptes)) / 8;
           q += litteraux;
           n += litteraux;
-        } else {
-          const uint64_t copies = q[1] * 0x0101010101010101ull;
-          const uint32_t compte = b & 0x3Fu;
-          for (uint32_t j = 0; j < compte; j += 8) std::memcpy(sortie + n + j, &copies, 8);
-          n += compte;
-          q += 2;
         }
+        const uint64_t copies = q[1] * 0x0101010101010101ull;
+        const uint32_t compte = q[0] & 0x3Fu;
+        std::memcpy(sortie + n, &copies, 8);
+        for (uint32_t j = 8; j < compte; j += 8) std::memcpy(sortie + n + j, &copies, 8);
+        n += compte;
+        q += 2;
         continue;
       }
       if (b < 0xC0) {

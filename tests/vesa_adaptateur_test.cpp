@@ -300,6 +300,17 @@ TEST(VesaAdaptateur, ModeChange) {
   EXPECT_EQ(Appel(0x4F02, 0x0112).ax, 0x004F);
   EXPECT_EQ(Pc::Video::Memoire()[100], 0x00);
   EXPECT_EQ(Pc::Video::ModeActuel().BitsParPixel, 24);
+  // A screen of megabytes is mapped ahead in larger pages: what it held is still kept, and a
+  // set that clears still clears all of it.
+  Pc::Video::Memoire()[100] = 0x42;
+  Pc::Video::Memoire()[1600000] = 0x43;
+  EXPECT_EQ(Appel(0x4F02, 0x8118).ax, 0x004F);
+  EXPECT_EQ(Pc::Video::Memoire()[100], 0x42);
+  EXPECT_EQ(Pc::Video::Memoire()[1600000], 0x43);
+  EXPECT_EQ(Appel(0x4F02, 0x0118).ax, 0x004F);
+  EXPECT_EQ(Pc::Video::Memoire()[100], 0x00);
+  EXPECT_EQ(Pc::Video::Memoire()[1600000], 0x00);
+  EXPECT_EQ(Appel(0x4F02, 0x0112).ax, 0x004F);
   EXPECT_EQ(Appel(0x4F02, 0x4101).ax, 0x014F);  // no linear frame buffer
   EXPECT_EQ(Appel(0x4F02, 0x0102).ax, 0x014F);
   EXPECT_EQ(Pc::Video::ModeActuel().Numero, 0x0112);

@@ -44,6 +44,10 @@ void EtablitMode(const Mode& m, bool garde) {
       memoire.Efface();  // costs what was written, not the card's megabytes
     }
   }
+  // A graphics mode is set to draw its screen: the pages the screen shows are mapped in one go
+  // (each first write would fault on its own, at microseconds a page). Contents do not change.
+  if (m.Type != Genre::Texte)
+    memoire.Prepare(std::size_t(m.Largeur) * m.Hauteur * std::max(1u, OctetsParPixel(m.BitsParPixel)));
   positions[0] = positions[1] = 0;
   PlaceOrigines();
   if (m.Type == Genre::Texte)

@@ -3,6 +3,7 @@
 // has no such mapping (the web page's build), a plain block cleared byte for byte.
 #include "platform/materiel/vierge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +43,20 @@ void MemoireVierge::Efface() {
   if (madvise(octets_, reserve_, MADV_DONTNEED) == 0) return;
 #endif
   std::memset(octets_, 0, taille_);
+}
+
+void MemoireVierge::Prepare(std::size_t octets) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (!octets_ || !octets) return;
+  // A large screen in the host's huge pages, where it has them: a few faults for its megabytes
+  // rather than one for each 4 KiB; a small one in small pages, so that a 64 000-byte screen
+  // does not clear 2 MiB. A host without these calls keeps the faults: the result is the same.
+  constexpr std::size_t GrandEcran = 512u << 10;
+  madvise(octets_, reserve_, octets >= GrandEcran ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+  madvise(octets_, std::min(octets, taille_), MADV_POPULATE_WRITE);
+#else
+  (void)octets;
+#endif
 }
 
 }  // namespace Pc

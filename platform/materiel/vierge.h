@@ -17,6 +17,9 @@ class MemoireVierge {
   void Dimensionne(std::size_t taille);
   // Every byte back to zero.
   void Efface();
+  // The first octets bytes are about to be written: their pages are mapped now, in one call,
+  // rather than one fault at a time as they are first written. Their contents do not change.
+  void Prepare(std::size_t octets);
   uint8_t* Octets() const { return octets_; }
   std::size_t Taille() const { return taille_; }
 
