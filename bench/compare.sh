@@ -15,13 +15,15 @@ build-release/bench/fondu_bench --benchmark_filter='AffichePcx|Pillow|Processus|
 /usr/bin/python3 - "$sortie" <<'PY'
 import json, re, sys
 
-medianes = {}
+medianes, paires = {}, {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") != "median":
         continue
     nom = re.sub(r"/.*", "", b["run_name"])
     facteur = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     medianes[nom] = b["real_time"] * facteur
+    if "base_ms" in b:
+        paires[nom] = (b["base_ms"], b["nous_ms"])
 
 def ms(nom):
     return f"{medianes[nom] / 1e3:9.3f} ms" if nom in medianes else "        -   "
@@ -42,6 +44,20 @@ for image, mode in [("Plasma8", "Mode0105"), ("Plasma24", "Mode0118"), ("Aube", 
     for autre in (f"Processus_Pcxtoppm_{image}", f"Processus_Convert_{image}"):
         ratios.append(f"{medianes[autre] / medianes[nous]:.2f}x" if nous in medianes and autre in medianes else "-")
     print(f"{image:10} {cols[0]} {cols[1]} {cols[2]} {ratios[0]:>14} {ratios[1]:>13}")
+print()
+print("Pairs of processes, each of ours run just after its baseline (medians of the pairs' medians)")
+print(f"{'ours':34} {'baseline':22} {'ours':>10} {'baseline':>10} {'ours/base':>10} {'ours-base':>10}")
+for nom, base in [("BM_Processus_SansImages_ContreRienC", "C program doing nothing"),
+                  ("BM_Processus_Demo_ContreRienC", "C program doing nothing"),
+                  ("BM_Processus_Demo_ContrePcxtoppm", "pcxtoppm Aube.pcx"),
+                  ("BM_Processus_DemoCaptures_ContreRienC", "C program doing nothing"),
+                  ("Processus_MontrePcx_ContrePcxtoppm_Plasma8", "pcxtoppm plasma8.pcx"),
+                  ("Processus_MontrePcx_ContrePcxtoppm_Plasma24", "pcxtoppm plasma24.pcx")]:
+    if nom not in paires:
+        continue
+    b, n = paires[nom]
+    court = nom.replace("BM_Processus_", "").replace("Processus_MontrePcx_ContrePcxtoppm_", "montre_pcx ")
+    print(f"{court:34} {base:22} {n:7.3f} ms {b:7.3f} ms {n / b:9.2f}x {n - b:7.3f} ms")
 print()
 print("Captures (medians)")
 for nom in ("BM_CaptureTexte_Duree", "BM_CaptureTexte_Pleine", "BM_CaptureMode13h_Aube"):
