@@ -8,6 +8,7 @@
 
 #include "diag/erreurs.h"
 #include "image/fichiers.h"
+#include "image/pcx_noyaux.h"
 #include "image/tampon.h"
 #include "platform/programme/dos.h"
 #include "screen13/palette.h"
@@ -173,8 +174,9 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
       const uint8_t* __restrict rouge = Flux;
       const uint8_t* __restrict vert = Flux + longueur;
       const uint8_t* __restrict bleu = Flux + 2 * longueur;
-      uint8_t* __restrict pixel = LigneImage;
-      for (uint32_t i = 0; i < gardes; ++i, pixel += 3) {
+      const uint32_t faits = Processeur::AvecSsse3() ? EntrelaceSsse3(rouge, vert, bleu, gardes, LigneImage) : 0;
+      uint8_t* __restrict pixel = LigneImage + 3 * faits;
+      for (uint32_t i = faits; i < gardes; ++i, pixel += 3) {
         pixel[0] = bleu[i];
         pixel[1] = vert[i];
         pixel[2] = rouge[i];

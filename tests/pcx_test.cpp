@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/pcx.h"
+#include "image/pcx_noyaux.h"
 #include "platform/programme/dos.h"
 #include "platform/materiel/video.h"
 #include "tests/aide.h"
@@ -173,6 +174,27 @@ TEST_F(AffichagePcx, TwentyFourBitPlanesBecomeBlueGreenRedPixels) {
   court.Flux = Suite({0x0A, 0x0B, 0x0C});
   ASSERT_EQ(Affiche(court), -1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6), Suite({0, 0x0C, 0x0A, 0, 0, 0x0B}));
+}
+
+// The vector kernel makes, for every length, the bytes the byte loop makes, and only its whole
+// steps: what it leaves is the loop's.
+TEST(EntrelacementPcx, TheKernelMakesTheByteLoopsPixels) {
+  if (!Processeur::AvecSsse3()) GTEST_SKIP() << "no SSSE3 here";
+  std::vector<uint8_t> plans(3 * 80);
+  for (std::size_t i = 0; i < plans.size(); ++i) plans[i] = uint8_t(i * 37 + 11);
+  const uint8_t *rouge = plans.data(), *vert = rouge + 80, *bleu = vert + 80;
+  for (uint32_t n = 0; n <= 80; ++n) {
+    std::vector<uint8_t> attendu(3 * 80, 0xEE), obtenu(3 * 80, 0xEE);
+    for (uint32_t i = 0; i < n; ++i) {
+      attendu[3 * i] = bleu[i];
+      attendu[3 * i + 1] = vert[i];
+      attendu[3 * i + 2] = rouge[i];
+    }
+    const uint32_t faits = Pcx::EntrelaceSsse3(rouge, vert, bleu, n, obtenu.data());
+    EXPECT_EQ(faits, n / 16 * 16) << n;
+    for (uint32_t i = 3 * faits; i < 3 * n; ++i) obtenu[i] = attendu[i];  // the loop's part
+    EXPECT_EQ(obtenu, attendu) << n;
+  }
 }
 
 TEST_F(AffichagePcx, DacIsUntouchedAtTwentyFourBits) {
