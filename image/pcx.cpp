@@ -164,6 +164,7 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
       profondeur == 8 ? Pc::Dos::Taille(Tampon::FichierTampon) - int32_t(TaillePalette) : -1;
   Tampon::OuvreTampon(finDonnees);
 
+  const bool vectoriel = plans == 3 && Processeur::AvecSsse3();
   for (uint32_t k = 0; k < rangeesVisibles; ++k) {
     DecodeFlux(Flux, plans * longueur);
     // Sample i of plane p lands at byte i at depth 8, and at byte 3i + 2 - p of the blue-green-red
@@ -174,7 +175,7 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
       const uint8_t* __restrict rouge = Flux;
       const uint8_t* __restrict vert = Flux + longueur;
       const uint8_t* __restrict bleu = Flux + 2 * longueur;
-      const uint32_t faits = Processeur::AvecSsse3() ? EntrelaceSsse3(rouge, vert, bleu, gardes, LigneImage) : 0;
+      const uint32_t faits = vectoriel ? EntrelaceSsse3(rouge, vert, bleu, gardes, LigneImage) : 0;
       uint8_t* __restrict pixel = LigneImage + 3 * faits;
       for (uint32_t i = faits; i < gardes; ++i, pixel += 3) {
         pixel[0] = bleu[i];

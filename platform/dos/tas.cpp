@@ -22,10 +22,7 @@ uint32_t Utilisable(uint32_t taille) { return taille & ~7u; }
 }  // namespace
 
 void Reinitialise(uint32_t taille) {
-  if (tas.Taille() == taille)
-    tas.Efface();
-  else
-    tas.Dimensionne(taille);
+  tas.Dimensionne(taille);
   libres.clear();
   if (taille) libres[0] = taille;
 }

@@ -47,7 +47,7 @@ void EtablitMode(const Mode& m, bool garde) {
   // A graphics mode is set to draw its screen: the pages the screen shows are mapped in one go
   // (each first write would fault on its own, at microseconds a page). Contents do not change.
   if (m.Type != Genre::Texte)
-    memoire.Prepare(std::size_t(m.Largeur) * m.Hauteur * std::max(1u, OctetsParPixel(m.BitsParPixel)));
+    memoire.Prepare(std::size_t(m.Largeur) * m.Hauteur * OctetsParPixel(m.BitsParPixel));
   positions[0] = positions[1] = 0;
   PlaceOrigines();
   if (m.Type == Genre::Texte)
@@ -60,12 +60,7 @@ void FixeMode(const Mode& m) { mode = m; }
 
 uint8_t* Memoire() { return memoire.Octets(); }
 uint32_t TailleMemoire() { return uint32_t(memoire.Taille()); }
-void ReinitialiseMemoire(uint32_t taille) {
-  if (taille == memoire.Taille())
-    memoire.Efface();
-  else
-    memoire.Dimensionne(taille);
-}
+void ReinitialiseMemoire(uint32_t taille) { memoire.Dimensionne(taille); }
 
 void ConfigureFenetres(uint32_t granulariteOctets, uint8_t lecture, uint8_t ecriture) {
   granularite = granulariteOctets;

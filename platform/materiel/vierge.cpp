@@ -25,6 +25,10 @@ void MemoireVierge::Libere() {
 }
 
 void MemoireVierge::Dimensionne(std::size_t taille) {
+  if (octets_ && taille == taille_) {
+    Efface();
+    return;
+  }
   Libere();
   taille_ = taille;
   reserve_ = taille ? taille : 1;

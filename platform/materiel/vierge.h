@@ -13,7 +13,7 @@ class MemoireVierge {
   MemoireVierge(const MemoireVierge&) = delete;
   MemoireVierge& operator=(const MemoireVierge&) = delete;
 
-  // A new block of this size, all zero.
+  // This size, all zero: the same block cleared when the size does not change, else a new one.
   void Dimensionne(std::size_t taille);
   // Every byte back to zero.
   void Efface();
