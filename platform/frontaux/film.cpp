@@ -195,7 +195,11 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
   const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : ".";
   // A fresh file of our own in the destination folder, so that the rename is atomic and nothing
   // planted at a known name is followed.
-  std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on "." + a temporary string at -O2.
+  std::string nom = ".";
+  nom += cible.filename().string();
+  nom += ".XXXXXX";
+  std::string modele = (dossier / nom).string();
   const int fd = mkstemp(modele.data());
   if (fd < 0) {
     erreur = std::strerror(errno);
