@@ -147,33 +147,39 @@ int Execute(void (*programme)()) {
 std::string TexteVersion() { return std::string("DemoFondu ") + FONDU_VERSION + "\n"; }
 
 std::string TexteAide() {
-  std::string aide = TexteAideReglages();
-  // Settings whose rows are on their way into the table: named here until they are there.
-  const std::pair<const char*, const char*> annonces[] = {
-      {"FONDU_VITESSE", "  FONDU_VITESSE: '386', '486' (paced as that PC) or 'hote' (as fast as the host); default 386\n"},
-      {"FONDU_FILM", "  FONDU_FILM: a GIF file to write with every frame the screen showed; default none\n"}};
-  for (const auto& [variable, ligne] : annonces)
-    if (aide.find(std::string("  ") + variable + ":") == std::string::npos) aide += ligne;
   return "Usage: demofondu [--help | --version]\n"
-         "A DOS graphics demo on a small virtual PC: it shows Aube.pcx and Brume.pcx from the current\n"
-         "folder, turns them to gray, morphs the second into the first and prints how long it took.\n"
-         "Other arguments are ignored, as the DOS program ignored its command line.\n"
+         "A DOS graphics demo on a small virtual PC: it shows Aube.pcx and Brume.pcx from\n"
+         "the current folder, turns them to gray, morphs the second into the first and\n"
+         "prints how long it took. Other arguments are ignored, as the DOS program\n"
+         "ignored its command line.\n"
          "\n"
-         "Settings, from the environment (a value that cannot be used ends the run with code 255):\n" +
-         aide +
+         "Settings, from the environment. An empty value counts as unset; words are taken\n"
+         "with or without their French accents (fenêtre, hôte); a FONDU_ variable that is\n"
+         "no setting gets a warning naming the nearest one. A value that cannot be used\n"
+         "ends the run before the demo starts, with one line and exit code 255.\n" +
+         TexteAideReglages() +
          "\n"
-         "In the window: any key goes to the demo, which waits for one twice; Alt+Enter toggles\n"
-         "fullscreen, Ctrl+F5 saves the screen, Ctrl+F6 starts and stops a film, Ctrl+F9 or\n"
-         "closing the window stops the run.\n"
+         "Keys in the window (the demo waits for a key at the end of the morph and after\n"
+         "the duration; the window's own keys never reach it):\n"
+         "  any key      goes to the demo, as a PC keyboard's would\n"
+         "  Alt+Enter    fullscreen on and off\n"
+         "  Ctrl+F5      saves the screen as ecran-NNN.png and ecran-NNN-4x3.png, in\n"
+         "               FONDU_CAPTURES or the current folder\n"
+         "  Ctrl+F6      starts and stops a film, film-NNN.gif, in the same folder\n"
+         "  Ctrl+F9      stops the run at once (code 255), as closing the window does\n"
          "\n"
          "Exit codes:\n"
          "  0              a complete run\n"
-         "  1              a French report: a picture that is not a usable PCX file, too little\n"
-         "                 memory for the read buffer, a VESA failure\n"
-         "  2, 3, 5, ...   the DOS error of a picture that could not be opened (2 file not found,\n"
-         "                 3 path not found, 5 access denied)\n"
-         "  100, 101, 203  a runtime stop: 100 a short read, 101 a failed write, 203 heap overflow\n"
-         "  255            the machine's own: a setting it cannot use, the window closed or Ctrl+F9\n";
+         "  1              a French report: a picture that is not a usable PCX file, too\n"
+         "                 little memory for the read buffer, a VESA failure\n"
+         "  2, 3, 5, ...   the DOS error of a picture that could not be opened (2 file\n"
+         "                 not found, 3 path not found, 5 access denied)\n"
+         "  100, 101, 203  a runtime stop: 100 a short read, 101 a failed write, 203 heap\n"
+         "                 overflow\n"
+         "  255            the machine's own, with one line on standard error saying\n"
+         "                 which: a setting it cannot use, a window that could not be\n"
+         "                 opened, the window closed or Ctrl+F9, the display lost, this\n"
+         "                 help that could not be written\n";
 }
 
 int Principal(int argc, char** argv, void (*programme)()) {
@@ -191,9 +197,12 @@ int Principal(int argc, char** argv, void (*programme)()) {
   const bool sansFenetre = ecran && std::string_view(ecran) == "aucun";
   if (!sansFenetre) PasseAuProgrammeFenetre(argv);
   std::signal(SIGPIPE, SIG_IGN);
+  // Said by the program that runs, once: the one handing the run on never gets here.
+  for (const std::string& ligne : ListeReglagesInconnus(environ)) std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
   std::string erreur;
   const bool possible = !sansFenetre && FenetrePossible();
-  const auto r = LitReglages(lit, possible, erreur);
+  const std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
+  const auto r = LitReglages(lit, possible, erreur, pourquoi);
   if (!r || !Allume(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
@@ -205,12 +214,13 @@ int Principal(int argc, char** argv, void (*programme)()) {
       return 255;
     }
     InstalleFrontal(std::move(fenetre));
-  } else if (!lit("FONDU_ECRAN") && r->Captures.empty() && !Defini(lit("FONDU_FILM"))) {
+  } else if (!Defini(lit("FONDU_ECRAN")) && r->Captures.empty() && !Defini(lit("FONDU_FILM"))) {
     // Headless because nothing could be shown, and nothing recorded: say so, or the user sees
     // nothing at all. A script that asks for headless knows, and gets no such line.
     std::fprintf(stderr,
-                 "demofondu: no window can open here (no display reachable), so this run shows nothing: "
-                 "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n");
+                 "demofondu: no window can open here (%s), so this run shows nothing: "
+                 "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
+                 pourquoi.c_str());
   }
   const int code = Execute(programme);
   InstalleFrontal(nullptr);

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -17,6 +18,25 @@ namespace {
 std::string Minuscules(std::string s) {
   for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The word a French user types with its accents (fenêtre, hôte, Échap), in UTF-8, as the same
+// word without them: the settings' words are spelt without. Other bytes stay as they are.
+std::string SansAccents(const std::string& s) {
+  // The letters U+00C0..U+00FF (C3 80..C3 BF in UTF-8); '.' for those that are no accented letter.
+  static const char lettres[] = "AAAAAA.CEEEEIIII.NOOOOO.OUUUUY..aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
+  std::string mot;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto suivant = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0u;
+    if (static_cast<unsigned char>(s[i]) == 0xC3 && suivant >= 0x80 && suivant <= 0xBF &&
+        lettres[suivant - 0x80] != '.') {
+      mot += lettres[suivant - 0x80];
+      ++i;
+    } else {
+      mot += s[i];
+    }
+  }
+  return mot;
 }
 
 }  // namespace
@@ -65,7 +85,7 @@ std::optional<Touche> ToucheNommee(const std::string& nom) {
       {"tab", {0x0F, 0x09}},    {"retour", {0x0E, 0x08}}, {"virgule", {0x33, 0x2C}},
       {"haut", {0x48, 0x00}},   {"bas", {0x50, 0x00}},    {"gauche", {0x4B, 0x00}},
       {"droite", {0x4D, 0x00}}, {"f11", {0x85, 0x00}},    {"f12", {0x86, 0x00}}};
-  const std::string m = Minuscules(nom);
+  const std::string m = Minuscules(SansAccents(nom));
   if (auto it = noms.find(m); it != noms.end()) return it->second;
   if (m.size() >= 2 && m[0] == 'f') {
     const std::string n = m.substr(1);
@@ -81,24 +101,27 @@ namespace {
 // What reading one value needs beyond the value: whether a window can open here.
 struct Contexte {
   bool FenetrePossible = false;
+  std::string_view SansFenetre;  // why not, when it is not
   bool AttentesDonnees = false;  // FONDU_ATTENTES given: its default no longer follows the screen
 };
 
-// One setting: its variable, what it accepts (the refusal's and the help's words), its default,
-// and how its value is read. Lit returns false to refuse; it may put a more precise reason
-// than Accepte in detail.
+// One setting: its variable, what it is for (the help's words), what it accepts (the refusal's
+// and the help's words), its default, and how its value is read. Lit returns false to refuse;
+// it may put a more precise reason than Accepte in detail.
 struct Reglage {
   const char* Variable;
+  const char* Role;
   const char* Accepte;
   const char* Defaut;
   bool (*Lit)(const std::string& valeur, Reglages& r, Contexte& c, std::string& detail);
 };
 
-// A value among fixed words, each setting the field one way.
+// A value among fixed words (with or without their accents), each setting the field one way.
 template <typename T, std::size_t N>
 bool Parmi(const std::string& valeur, T& champ, const std::pair<const char*, T> (&mots)[N]) {
+  const std::string sans = SansAccents(valeur);
   for (const auto& [mot, v] : mots)
-    if (valeur == mot) {
+    if (sans == mot) {
       champ = v;
       return true;
     }
@@ -109,7 +132,7 @@ bool LitEcran(const std::string& v, Reglages& r, Contexte& c, std::string& detai
   static const std::pair<const char*, bool> mots[] = {{"fenetre", true}, {"aucun", false}};
   if (!Parmi(v, r.Fenetre, mots)) return false;
   if (r.Fenetre && !c.FenetrePossible) {
-    detail = "'aucun' here: no window can be opened (built without SDL2 or no display reachable)";
+    detail = "'aucun' here: no window can be opened (" + std::string(c.SansFenetre) + ")";
     return false;
   }
   return true;
@@ -121,7 +144,6 @@ bool LitAspect(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitTouches(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  if (v.empty()) return true;
   std::size_t debut = 0;
   while (true) {
     const std::size_t fin = v.find(',', debut);
@@ -168,8 +190,10 @@ bool LitSortie(const std::string& v, Reglages& r, Contexte&, std::string&) {
 bool LitVesa(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
   // Checked here too, so that a refused card stops the run before anything is made.
   Vesa::Carte carte;
-  if (!Vesa::LitCarte(v, carte, detail)) return false;
-  r.Vesa = v;
+  // Its keys may be typed with their accents (granularité, fenêtreA); its values are numbers.
+  const std::string sans = SansAccents(v);
+  if (!Vesa::LitCarte(sans, carte, detail)) return false;
+  r.Vesa = sans;
   return true;
 }
 
@@ -183,7 +207,7 @@ bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) 
   namespace fs = std::filesystem;
   std::error_code e;
   const fs::path chemin(v);
-  if (v.empty() || fs::is_directory(chemin, e)) return false;
+  if (fs::is_directory(chemin, e)) return false;
   // Checked, not made: the film is written aside in that folder and renamed at the end.
   const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
   if (!fs::is_directory(dossier, e) || ::access(dossier.c_str(), W_OK | X_OK) != 0) {
@@ -195,33 +219,41 @@ bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) 
 }
 
 const Reglage Table[] = {
-    {"FONDU_ECRAN", "'fenetre' or 'aucun'", "fenetre when a window can open, else aucun", LitEcran},
-    {"FONDU_ASPECT", "'4:3' or 'carre'", "4:3", LitAspect},
-    {"FONDU_TOUCHES", "key names separated by commas (A, a, 7, Entree, Espace, Echap, Tab, Retour, "
-                      "Virgule, F1..F12, Haut, Bas, Gauche, Droite)", "none", LitTouches},
-    {"FONDU_CAPTURES", "a directory that exists or can be made", "none", LitCaptures},
-    {"FONDU_ATTENTES", "'reelles' or 'instantanees'", "reelles with a window, instantanees headless",
-     LitAttentes},
-    {"FONDU_MEMOIRE", "a heap size in bytes, decimal, from 0 to 16777216", "520000", LitMemoire},
-    {"FONDU_SORTIE", "'utf8' or 'cp437'", "utf8", LitSortie},
-    {"FONDU_VESA", "key=value items separated by ';' (version, modes, mode, position, granularite, "
-                   "fenetreA, fenetreB, fonction, memoire, statutNN, statut01.MMMM, attributs.MMMM)",
+    {"FONDU_ECRAN", "where the screen is shown: a window, or nowhere (headless)", "'fenetre' or 'aucun'",
+     "fenetre when a window can open, else aucun", LitEcran},
+    {"FONDU_ASPECT", "the window's picture at a monitor's 4:3 shape, or square pixels",
+     "'4:3' or 'carre'", "4:3", LitAspect},
+    {"FONDU_TOUCHES", "keys answered in order to the demo's key waits",
+     "key names separated by commas (A, a, 7, Entree, Espace, Echap, Tab, Retour, Virgule, F1..F12, "
+     "Haut, Bas, Gauche, Droite)", "none", LitTouches},
+    {"FONDU_CAPTURES", "a folder for PNG captures of the screen at its key waits",
+     "a directory that exists or can be made", "none", LitCaptures},
+    {"FONDU_ATTENTES", "waits slept, or passed by moving the machine's clock",
+     "'reelles' or 'instantanees'", "reelles with a window, instantanees headless", LitAttentes},
+    {"FONDU_MEMOIRE", "the DOS heap's size", "a heap size in bytes, decimal, from 0 to 16777216", "520000",
+     LitMemoire},
+    {"FONDU_SORTIE", "standard output in UTF-8, or as the DOS bytes", "'utf8' or 'cp437'", "utf8", LitSortie},
+    {"FONDU_VESA", "the VESA card",
+     "key=value items separated by ';' (version, modes, mode, position, granularite, fenetreA, "
+     "fenetreB, fonction, memoire, statutNN, statut01.MMMM, attributs.MMMM)",
      "the default card", LitVesa},
-    {"FONDU_VITESSE", "'386', '486' or 'hote'", "386", LitVitesse},
-    {"FONDU_FILM", "the path of a GIF file to write (not a folder), in a folder that exists", "none", LitFilm},
+    {"FONDU_VITESSE", "the PC's pace: a 386, a 486, or as fast as this host", "'386', '486' or 'hote'", "386",
+     LitVitesse},
+    {"FONDU_FILM", "a GIF film of every frame the screen showed",
+     "the path of a GIF file to write (not a folder), in a folder that exists", "none", LitFilm},
 };
-
 }  // namespace
 
 std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
-                                    bool fenetrePossible, std::string& erreur) {
+                                    bool fenetrePossible, std::string& erreur,
+                                    std::string_view sansFenetre) {
   Reglages r;
-  Contexte c{fenetrePossible};
+  Contexte c{fenetrePossible, sansFenetre};
   r.Fenetre = fenetrePossible;
   r.Vitesse = Cadence::Vitesse::Pc386;  // a run of the program is paced as the PC it was written for
   for (const Reglage& reglage : Table) {
     const char* brut = lit(reglage.Variable);
-    if (!brut) continue;
+    if (!brut || !*brut) continue;  // an empty value is no value, for every setting
     const std::string valeur(brut);
     std::string detail;
     if (!reglage.Lit(valeur, r, c, detail)) {
@@ -242,11 +274,89 @@ std::optional<Reglages> LitReglages(const std::function<const char*(const char*)
   return r;
 }
 
+namespace {
+
+// texte cut into lines of at most largeur columns at its spaces, each after retrait spaces.
+std::string Replie(const std::string& texte, std::size_t retrait, std::size_t largeur) {
+  std::string lignes, ligne;
+  std::size_t colonnes = 0, debut = 0;
+  // Columns, not bytes: a UTF-8 continuation byte takes none.
+  const auto Colonnes = [](std::string_view mot) {
+    std::size_t n = 0;
+    for (const char c : mot) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  while (debut <= texte.size()) {
+    std::size_t fin = texte.find(' ', debut);
+    if (fin == std::string::npos) fin = texte.size();
+    const std::string_view mot(texte.data() + debut, fin - debut);
+    if (!ligne.empty() && retrait + colonnes + 1 + Colonnes(mot) > largeur) {
+      lignes += std::string(retrait, ' ') + ligne + "\n";
+      ligne.clear();
+      colonnes = 0;
+    }
+    if (!ligne.empty()) {
+      ligne += ' ';
+      ++colonnes;
+    }
+    ligne += mot;
+    colonnes += Colonnes(mot);
+    debut = fin + 1;
+  }
+  return lignes + std::string(retrait, ' ') + ligne + "\n";
+}
+
+// The edits that turn one name into the other (insertions, deletions, substitutions).
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> ligne(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) ligne[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonale = ligne[0];
+    ligne[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t haut = ligne[j];
+      ligne[j] = std::min({ligne[j] + 1, ligne[j - 1] + 1, diagonale + (a[i - 1] != b[j - 1])});
+      diagonale = haut;
+    }
+  }
+  return ligne[b.size()];
+}
+
+}  // namespace
+
 std::string TexteAideReglages() {
   std::string texte;
   for (const Reglage& reglage : Table)
-    texte += std::string("  ") + reglage.Variable + ": " + reglage.Accepte + "; default " + reglage.Defaut + "\n";
+    texte += std::string("  ") + reglage.Variable + ": " + reglage.Role + "\n" +
+             Replie(std::string(reglage.Accepte) + "; default " + reglage.Defaut, 6, 79);
   return texte;
+}
+
+std::vector<std::string> ListeReglagesInconnus(const char* const* environnement) {
+  std::vector<std::string> lignes;
+  for (; environnement && *environnement; ++environnement) {
+    const std::string_view entree(*environnement);
+    const std::string nom(entree.substr(0, entree.find('=')));
+    std::string majuscules = nom;
+    for (auto& c : majuscules) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (!majuscules.starts_with("FONDU_")) continue;
+    const Reglage* proche = nullptr;
+    std::size_t ecart = std::string::npos;
+    for (const Reglage& reglage : Table) {
+      if (nom == reglage.Variable) {
+        proche = nullptr;
+        ecart = 0;
+        break;
+      }
+      if (const std::size_t d = Distance(majuscules, reglage.Variable); d < ecart) {
+        ecart = d;
+        proche = &reglage;
+      }
+    }
+    if (proche)
+      lignes.push_back("unknown setting " + CiteValeur(nom) + " (" + proche->Variable + "?), ignored");
+  }
+  return lignes;
 }
 
 }  // namespace Pc

@@ -27,14 +27,21 @@ struct Reglages {
   Cadence::Vitesse Vitesse = Cadence::Vitesse::Hote;
 };
 
-// Reads the settings through lit (the environment by default). On a bad value returns nothing
-// and puts the one-line message in erreur. fenetrePossible: built with the window and a display
-// is reachable (decides the defaults of FONDU_ECRAN and FONDU_ATTENTES).
+// Reads the settings through lit (the environment by default). An empty value counts as unset.
+// On a bad value returns nothing and puts the one-line message in erreur. fenetrePossible: built
+// with the window and a display is reachable (decides the defaults of FONDU_ECRAN and
+// FONDU_ATTENTES); sansFenetre: why not, for the refusal of FONDU_ECRAN=fenetre.
 std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
-                                    bool fenetrePossible, std::string& erreur);
+                                    bool fenetrePossible, std::string& erreur,
+                                    std::string_view sansFenetre = "built without SDL2 or no display reachable");
 
-// The settings, one line each (variable, accepted values, default), for --help.
+// The settings for --help: each as "  VARIABLE: what it is for", then what it accepts and its
+// default on lines of at most 79 columns, indented by 6.
 std::string TexteAideReglages();
+
+// One warning (without the program's name) for each FONDU_ variable of environnement, in any
+// case, that is no setting, naming the nearest setting: typos would otherwise pass in silence.
+std::vector<std::string> ListeReglagesInconnus(const char* const* environnement);
 
 // A refused value as a refusal quotes it: every byte outside printable ASCII escaped (\n,
 // \x1b, ...), cut at 60 characters with "...".

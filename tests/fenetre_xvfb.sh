@@ -17,8 +17,8 @@ for commande in xvfb-run xdotool import; do
     exit 77
   fi
 done
-if [ -z "${FONDU_XVFB_DEDANS:-}" ]; then
-  FONDU_XVFB_DEDANS=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
+if [ -z "${DEMOFONDU_XVFB_DEDANS:-}" ]; then
+  DEMOFONDU_XVFB_DEDANS=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
 fi
 
 # In sanitizer builds, leaks inside the system libraries SDL uses are not ours.

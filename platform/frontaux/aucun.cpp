@@ -29,6 +29,7 @@ bool FenetrePossible() { return false; }
 #endif
 #if !defined(FONDU_AVEC_FENETRE)
 void PasseAuProgrammeFenetre(char**) {}
+std::string RaisonSansFenetre() { return "built without the SDL2 window"; }
 #endif
 
 }  // namespace Pc

@@ -39,6 +39,10 @@ bool EcranNomme() {
 
 bool FenetreLiee() { return FonduFenetrePossible && FonduCreeFrontalFenetre; }
 
+// Where the window program was first looked for, when a display was named and none was found:
+// a copy of bin/demofondu alone would otherwise be told that no display is reachable.
+std::string programmeManquant;
+
 std::filesystem::path DossierProgramme() {
   std::error_code e;
   const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
@@ -64,9 +68,17 @@ void PasseAuProgrammeFenetre(char** argv) {
     unsetenv(Relaye);
     return;
   }
+  programmeManquant = candidats[0].string();
 }
 
 bool FenetrePossible() { return EcranNomme() && FenetreLiee() && FonduFenetrePossible(); }
+
+std::string RaisonSansFenetre() {
+  if (!programmeManquant.empty())
+    return std::string("the window program ") + Fenetre::NomProgramme + " is missing: looked for '" +
+           CiteValeur(programmeManquant) + "' and in '" + CiteValeur(FONDU_DOSSIER_PROGRAMMES) + "'";
+  return "no display reachable";
+}
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   return FenetreLiee() ? std::unique_ptr<Frontal>(FonduCreeFrontalFenetre(reglages)) : nullptr;
