@@ -3,7 +3,9 @@
 // asked for and that records nothing owes its user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <sstream>
 
 #include "platform/reglages.h"
 #include "tests/aide.h"
@@ -45,8 +47,37 @@ TEST(Principal, HelpAndVersionAnswerWithoutStartingTheMachine) {
       EXPECT_NE(ou, std::string::npos) << variable;
       EXPECT_EQ(r.Sortie.find(variable, ou + 1), std::string::npos) << variable << " twice";
     }
-    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2, 3, 5", "203", "\n  255 "})
+    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2, 3, 5", "203", "\n  255 ", "the display lost", "Ctrl+F9"})
       EXPECT_NE(r.Sortie.find(code), std::string::npos) << code;
+    // Readable in an 80-column terminal: 79 columns at most (a UTF-8 character is one column).
+    std::istringstream lignes(r.Sortie);
+    for (std::string ligne; std::getline(lignes, ligne);)
+      EXPECT_LE(std::count_if(ligne.begin(), ligne.end(), [](char o) { return (o & 0xC0) != 0x80; }), 79) << ligne;
+  }
+}
+
+TEST(Principal, ACopyOfTheProgramAloneNamesTheWindowProgramItMisses) {
+  const fs::path programme(FONDU_PROGRAMME);
+  if (!fs::exists(programme.parent_path() / "demofondu-fenetre")) GTEST_SKIP() << "built without the window";
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  fs::copy_file(programme, dossier / "demofondu");
+  const std::string cherche = "the window program demofondu-fenetre is missing: looked for '" +
+                              (dossier / "demofondu-fenetre").string() + "'";
+  const struct {
+    const char* ecran;
+    int code;
+  } cas[] = {{"", 0}, {"FONDU_ECRAN=fenetre", 255}};
+  for (const auto& c : cas) {
+    // A display is named, so the copy looks for the window program; it never reaches the display.
+    const std::string commande = "cd '" + dossier.Chemin.string() + "' && env -i PATH=\"$PATH\" DISPLAY=:4321 " +
+                                 c.ecran + " ./demofondu >/dev/null 2>erreurs";
+    const int etat = std::system(commande.c_str());
+    EXPECT_EQ(WIFEXITED(etat) ? WEXITSTATUS(etat) : -1, c.code) << c.ecran;
+    const std::string erreurs = Aide::Lit(dossier / "erreurs");
+    EXPECT_NE(erreurs.find(cherche), std::string::npos) << erreurs;
+    EXPECT_EQ(erreurs.find("no display reachable"), std::string::npos) << erreurs;
+    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
   }
 }
 

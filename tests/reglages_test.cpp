@@ -59,10 +59,12 @@ TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
       {"FONDU_TOUCHES", "é"},         {"FONDU_CAPTURES", "/proc/fondu/x"},
       {"FONDU_ATTENTES", "rapides"},  {"FONDU_MEMOIRE", "16777217"},
       {"FONDU_MEMOIRE", "-1"},        {"FONDU_MEMOIRE", "12k"},
-      {"FONDU_MEMOIRE", ""},          {"FONDU_SORTIE", "latin1"},
-      {"FONDU_VITESSE", "586"},       {"FONDU_VITESSE", "HOTE"},
-      {"FONDU_VITESSE", "hôte"},      {"FONDU_VITESSE", "386 "},
-      {"FONDU_VITESSE", ""},          {"FONDU_VITESSE", "33"}};
+      {"FONDU_SORTIE", "latin1"},     {"FONDU_VITESSE", "586"},
+      {"FONDU_VITESSE", "HOTE"},      {"FONDU_VITESSE", "hôtel"},
+      {"FONDU_VITESSE", "386 "},      {"FONDU_VITESSE", "33"},
+      // Only the letters' accents are dropped: a stray byte or a cut letter is still refused.
+      {"FONDU_VITESSE", "h\xc3"},     {"FONDU_ATTENTES", "r\xc3\xa9\xc3" "elles"},
+      {"FONDU_TOUCHES", "\xc3\x89"}};
   for (const auto& [variable, valeur] : refus) {
     std::string erreur;
     EXPECT_FALSE(Lit({{variable, valeur}}, erreur)) << variable << "=" << valeur;
@@ -70,6 +72,71 @@ TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
     EXPECT_NE(erreur.find("'" + Pc::CiteValeur(valeur) + "'"), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find('\n'), std::string::npos);
   }
+}
+
+TEST(Reglages, WordsTypedWithTheirFrenchAccentsAreTheWords) {
+  std::string erreur;
+  const auto r = Lit({{"FONDU_ATTENTES", "instantanées"}, {"FONDU_ASPECT", "carré"}, {"FONDU_VITESSE", "hôte"},
+                      {"FONDU_TOUCHES", "Entrée,Échap,échap,entrée"}, {"FONDU_VESA", "granularité=4;fenêtreA=03"}},
+                     erreur);
+  ASSERT_TRUE(r) << erreur;
+  EXPECT_TRUE(r->AttentesInstantanees);
+  EXPECT_TRUE(r->AspectCarre);
+  EXPECT_EQ(r->Vitesse, Pc::Cadence::Vitesse::Hote);
+  const std::vector<Pc::Touche> touches = {{0x1C, 0x0D}, {0x01, 0x1B}, {0x01, 0x1B}, {0x1C, 0x0D}};
+  EXPECT_EQ(r->Touches, touches);
+  EXPECT_EQ(r->Vesa, "granularite=4;fenetreA=03");
+  EXPECT_TRUE(Lit({{"FONDU_ATTENTES", "réelles"}}, erreur));
+  // fenêtre is fenetre: refused here only because no window can open.
+  EXPECT_FALSE(Lit({{"FONDU_ECRAN", "fenêtre"}}, erreur));
+  EXPECT_NE(erreur.find("expected 'aucun' here"), std::string::npos) << erreur;
+  EXPECT_TRUE(Lit({{"FONDU_ECRAN", "fenêtre"}}, erreur, true));
+}
+
+TEST(Reglages, AnEmptyValueCountsAsUnsetForEverySetting) {
+  const char* variables[] = {"FONDU_ECRAN",   "FONDU_ASPECT",  "FONDU_TOUCHES", "FONDU_CAPTURES", "FONDU_ATTENTES",
+                             "FONDU_MEMOIRE", "FONDU_SORTIE", "FONDU_VESA",    "FONDU_VITESSE",  "FONDU_FILM"};
+  std::string erreur;
+  const auto sans = Lit({}, erreur, true);
+  ASSERT_TRUE(sans);
+  for (const char* variable : variables) {
+    EXPECT_NE(Pc::TexteAideReglages().find(std::string("  ") + variable + ":"), std::string::npos) << variable;
+    const auto r = Lit({{variable, ""}}, erreur, true);
+    ASSERT_TRUE(r) << variable << ": " << erreur;
+    EXPECT_EQ(r->Fenetre, sans->Fenetre) << variable;
+    EXPECT_EQ(r->AttentesInstantanees, sans->AttentesInstantanees) << variable;
+    EXPECT_EQ(r->Memoire, sans->Memoire) << variable;
+    EXPECT_EQ(r->Vitesse, sans->Vitesse) << variable;
+    EXPECT_TRUE(r->Touches.empty() && r->Captures.empty() && r->Film.empty() && r->Vesa.empty()) << variable;
+  }
+}
+
+TEST(Reglages, AFonduVariableThatIsNoSettingIsNamedWithTheNearestSetting) {
+  const struct {
+    std::vector<const char*> env;
+    std::vector<std::string> lignes;
+  } cas[] = {
+      {{"FONDU_VITESE=hote", "PATH=/bin"}, {"unknown setting FONDU_VITESE (FONDU_VITESSE?), ignored"}},
+      {{"FONDU_CAPTURE=captures"}, {"unknown setting FONDU_CAPTURE (FONDU_CAPTURES?), ignored"}},
+      {{"fondu_vitesse=486", "Fondu_Ecran=aucun"},
+       {"unknown setting fondu_vitesse (FONDU_VITESSE?), ignored", "unknown setting Fondu_Ecran (FONDU_ECRAN?), ignored"}},
+      {{"FONDU_=", "FONDU_X\x1b[2J=1"},
+       {"unknown setting FONDU_ (FONDU_VESA?), ignored", "unknown setting FONDU_X\\x1b[2J (FONDU_VESA?), ignored"}},
+      // Settings, and names that only contain the prefix, say nothing.
+      {{"FONDU_VITESSE=hote", "FONDU_ECRAN=", "DEMOFONDU_RELAYE=1", "MON_FONDU_X=1", "FONDU"}, {}},
+  };
+  for (const auto& c : cas) {
+    std::vector<const char*> env = c.env;
+    env.push_back(nullptr);
+    EXPECT_EQ(Pc::ListeReglagesInconnus(env.data()), c.lignes) << c.env[0];
+  }
+  // The program says it once and runs on.
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_VITESE", "hote"}});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Erreurs, "demofondu: unknown setting FONDU_VITESE (FONDU_VITESSE?), ignored\n");
+  EXPECT_EQ(r.Sortie, "Durée : 6.18s\n") << "FONDU_VITESE is not FONDU_VITESSE";
 }
 
 TEST(Reglages, ARefusedValueIsQuotedPrintableAndShort) {
