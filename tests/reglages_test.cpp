@@ -121,7 +121,7 @@ TEST(Reglages, AFonduVariableThatIsNoSettingIsNamedWithTheNearestSetting) {
       {{"fondu_vitesse=486", "Fondu_Ecran=aucun"},
        {"unknown setting fondu_vitesse (FONDU_VITESSE?), ignored", "unknown setting Fondu_Ecran (FONDU_ECRAN?), ignored"}},
       {{"FONDU_=", "FONDU_X\x1b[2J=1"},
-       {"unknown setting FONDU_ (FONDU_VESA?), ignored", "unknown setting FONDU_X\\x1b[2J (FONDU_VESA?), ignored"}},
+       {"unknown setting FONDU_ (FONDU_VESA?), ignored", "unknown setting FONDU_X\\x1b[2J (FONDU_ECRAN?), ignored"}},
       // Settings, and names that only contain the prefix, say nothing.
       {{"FONDU_VITESSE=hote", "FONDU_ECRAN=", "DEMOFONDU_RELAYE=1", "MON_FONDU_X=1", "FONDU"}, {}},
   };
