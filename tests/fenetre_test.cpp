@@ -394,6 +394,27 @@ TEST_F(FenetreReelle, CtrlF5SaysWhereInAbsoluteTerms) {
   EXPECT_NE(dit.find(" " + (dossier_ / "ecran-001-4x3.png").string() + "\n"), std::string::npos) << dit;
 }
 
+TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChoosesAnother) {
+  // A folder that cannot be written, as where the sample pictures are installed is not for a
+  // user (and for root too: a file stands where a folder of it would be).
+  std::filesystem::create_directories(dossier_);
+  Aide::Ecrit(dossier_ / "fichier", "");
+  const auto refuse = (dossier_ / "fichier" / "captures").string();
+  reglages_.Captures = refuse;
+  fenetre_.reset();
+  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
+  ASSERT_TRUE(fenetre_);
+  testing::internal::CaptureStderr();
+  Appuie(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);
+  Appuie(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);
+  Appuie(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  fenetre_->AttendTouche();
+  const std::string dit = testing::internal::GetCapturedStderr();
+  for (const std::string debut : {"the screen could not be saved in ", "no film can be made in "})
+    EXPECT_NE(dit.find(debut + refuse + ": Not a directory (FONDU_CAPTURES chooses another folder)\n"), std::string::npos)
+        << dit;
+}
+
 TEST_F(FenetreReelle, CtrlF6StartsAndStopsAFilmSaidInAbsoluteTerms) {
   reglages_.Captures = dossier_.string();
   fenetre_.reset();

@@ -374,7 +374,8 @@ class FrontalFenetre final : public Frontal {
       std::fprintf(stderr, "demofondu: screen saved as %s and %s\n", simple.c_str(), agrandi.c_str());
       return;
     }
-    std::fprintf(stderr, "demofondu: the screen could not be saved in %s: %s\n", dossier.c_str(), raison.c_str());
+    std::fprintf(stderr, "demofondu: the screen could not be saved in %s: %s (FONDU_CAPTURES chooses another folder)\n",
+                 dossier.c_str(), raison.c_str());
   }
 
   // Ctrl+F6: a film of what the window shows, film-NNN.gif under the first free number, said
@@ -401,10 +402,12 @@ class FrontalFenetre final : public Frontal {
       if (film_.Ouvre(cheminFilm_, Horloge::Maintenant(), raison))
         std::fprintf(stderr, "demofondu: recording a film into %s (Ctrl+F6 again to stop)\n", cheminFilm_.c_str());
       else
-        std::fprintf(stderr, "demofondu: no film can be made in %s: %s\n", dossier.c_str(), raison.c_str());
+        std::fprintf(stderr, "demofondu: no film can be made in %s: %s (FONDU_CAPTURES chooses another folder)\n",
+                     dossier.c_str(), raison.c_str());
       return;
     }
-    std::fprintf(stderr, "demofondu: no film can be made in %s: no free name\n", dossier.c_str());
+    std::fprintf(stderr, "demofondu: no film can be made in %s: no free name (FONDU_CAPTURES chooses another folder)\n",
+                 dossier.c_str());
   }
 
   const bool aspectCarre_;
