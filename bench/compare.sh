@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-5}
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+# ccache only where it is installed (an empty launcher is none).
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
 nice cmake --build build-release -j2 --target fondu_bench >/dev/null
 sortie=$(mktemp /tmp/fondu-compare-XXXXXX.json)
 trap 'rm -f "$sortie"' EXIT
