@@ -178,8 +178,8 @@ std::string TexteAide() {
          "                 overflow\n"
          "  255            the machine's own, with one line on standard error saying\n"
          "                 which: a setting it cannot use, a window that could not be\n"
-         "                 opened, the window closed or Ctrl+F9, the display lost, this\n"
-         "                 help that could not be written\n";
+         "                 opened, the window closed or Ctrl+F9, the display lost, the\n"
+         "                 --help text that could not be written\n";
 }
 
 int Principal(int argc, char** argv, void (*programme)()) {

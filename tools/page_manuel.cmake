@@ -1,18 +1,69 @@
-# Makes the manual page: the template with the version, and the settings as the built program's
-# --help gives them (generated from its settings table), one entry each.
-#   cmake -DPROGRAMME=... -DMODELE=... -DSORTIE=... -DVERSION=... -P page_manuel.cmake
+# Makes the manual page from the built program's --help, so that the page and the help cannot
+# disagree: the settings (generated from its settings table), the window's keys and the exit
+# codes, one entry each; the template gives the rest, with the version and the folder the sample
+# pictures are installed in.
+#   cmake -DPROGRAMME=... -DMODELE=... -DSORTIE=... -DVERSION=... -DDONNEES=... -P page_manuel.cmake
 execute_process(COMMAND ${PROGRAMME} --help OUTPUT_VARIABLE aide RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${PROGRAMME} --help failed")
 endif()
+# roff: a backslash is \e, and a line that would start with a dot or quote starts with \&.
 string(REPLACE "\\" "\\e" aide "${aide}")
 string(REPLACE ";" "\\;" aide "${aide}")
 string(REPLACE "\n" ";" lignes "${aide}")
+
+# In each section of the help, an entry's first line starts two spaces in, with its name in the
+# first columns and its text at column colonne (on the next line where the name is longer);
+# the lines after it are indented further. Settings are "  NAME: what it is for".
+set(section "")
 set(FONDU_REGLAGES "")
+set(FONDU_TOUCHES "")
+set(FONDU_CODES "")
 foreach(ligne IN LISTS lignes)
-  if(ligne MATCHES "^  (FONDU_[A-Z0-9_]+): (.*)$")
-    string(APPEND FONDU_REGLAGES ".TP\n.B ${CMAKE_MATCH_1}\n\\&${CMAKE_MATCH_2}\n")
+  if(ligne MATCHES "^Settings, ")
+    set(section REGLAGES)
+    set(colonne 0)
+    continue()
+  elseif(ligne MATCHES "^Keys in the window")
+    set(section TOUCHES)
+    set(colonne 15)
+    continue()
+  elseif(ligne MATCHES "^Exit codes:")
+    set(section CODES)
+    set(colonne 17)
+    continue()
+  elseif(section STREQUAL "" OR NOT ligne MATCHES "^  ")
+    continue()
+  endif()
+  if(ligne MATCHES "^   ")
+    string(STRIP "${ligne}" suite)
+    string(APPEND FONDU_${section} "\n\\&${suite}")
+  elseif(section STREQUAL "REGLAGES")
+    if(NOT ligne MATCHES "^  (FONDU_[A-Z0-9_]+): (.*)$")
+      message(FATAL_ERROR "--help: a setting's line is not 'NAME: ...': ${ligne}")
+    endif()
+    string(APPEND FONDU_REGLAGES "\n.TP\n.B ${CMAKE_MATCH_1}\n\\&${CMAKE_MATCH_2}.")
+  else()
+    string(SUBSTRING "${ligne}" 2 -1 reste)
+    string(LENGTH "${ligne}" longueur)
+    if(longueur GREATER colonne)
+      math(EXPR largeur "${colonne} - 2")
+      string(SUBSTRING "${reste}" 0 ${largeur} nom)
+      string(SUBSTRING "${ligne}" ${colonne} -1 texte)
+    else()
+      set(nom "${reste}")
+      set(texte "")
+    endif()
+    string(STRIP "${nom}" nom)
+    string(APPEND FONDU_${section} "\n.TP\n.B ${nom}\n\\&${texte}")
   endif()
 endforeach()
+foreach(section REGLAGES TOUCHES CODES)
+  if(FONDU_${section} STREQUAL "")
+    message(FATAL_ERROR "--help has no ${section} section the page can be made from")
+  endif()
+  string(SUBSTRING "${FONDU_${section}}" 1 -1 FONDU_${section})  # the leading newline
+endforeach()
 set(FONDU_VERSION ${VERSION})
+set(FONDU_DONNEES ${DONNEES})
 configure_file(${MODELE} ${SORTIE} @ONLY)
