@@ -69,7 +69,8 @@ TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
     std::string erreur;
     EXPECT_FALSE(Lit({{variable, valeur}}, erreur)) << variable << "=" << valeur;
     EXPECT_NE(erreur.find(variable), std::string::npos) << erreur;
-    EXPECT_NE(erreur.find("'" + Pc::CiteValeur(valeur) + "'"), std::string::npos) << erreur;
+    // Appended, not "x" + a temporary: GCC 12 warns wrongly (-Wrestrict) on that at -O2.
+    EXPECT_NE(erreur.find(std::string("'").append(Pc::CiteValeur(valeur)).append("'")), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find('\n'), std::string::npos);
   }
 }

@@ -55,6 +55,12 @@ cmake --build "$racine/build-tests" -j"$travaux"
 ctest --test-dir "$racine/build-tests" --output-on-failure -j"$travaux"
 note_sautes "$racine/build-tests" "GCC"
 
+# The build tools/demo.sh makes (Release: other inlining, other warnings), warnings as errors.
+echo "== GCC Release build, as tools/demo.sh makes it" >&2
+cmake -S "$racine" -B "$racine/build-release-demo" -DCMAKE_BUILD_TYPE=Release -DFONDU_TESTS=OFF \
+  -DFONDU_BENCH=OFF -DFONDU_WERROR=ON >/dev/null
+cmake --build "$racine/build-release-demo" -j"$travaux" --target demofondu images_exemple
+
 echo "== Clang build under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
 CC=clang CXX=clang++ cmake -S "$racine" -B "$racine/build-asan" -DCMAKE_BUILD_TYPE=Debug \
   -DFONDU_SANITIZE=ON -DFONDU_WERROR=ON -DFONDU_BENCH=OFF >/dev/null
