@@ -1,7 +1,7 @@
 #!/bin/sh
 # The manual page against the program's --help: it names every setting, key and exit code the
 # help names, with the folder the sample pictures are installed in under the install prefix,
-# and groff reads it without a warning.
+# and groff reads it without a warning; the README's tables name its settings and keys.
 #   tests/page_manuel.sh PROGRAMME PAGE.gz SOURCES CMAKE
 set -u
 programme=$1 page=$2 sources=$3 cmake=$4
@@ -38,4 +38,12 @@ grep -q '^\.IR /opt/essai/share/demofondu/ ;$' "$dossier/autre.6" || echec "the 
 grep -q '^cd /opt/essai/share/demofondu && demofondu$' "$dossier/autre.6" || echec "the examples do not use the prefix"
 grep -q '/usr/share/demofondu\|/usr/local/share' "$dossier/autre.6" && echec "the page names another prefix's folder"
 grep -q 'DemoFondu 9.9.9' "$dossier/autre.6" || echec "the page does not carry the version"
-echo "the manual page names every setting, key and exit code of --help, under the install prefix"
+# The README's settings and keys tables name what --help names, too.
+noms=$(awk '
+  /^Settings, / { s = "r"; next } /^Keys in the window/ { s = "t"; next } /^Exit codes:/ { s = "" }
+  s == "r" && /^  FONDU_[A-Z0-9_]+: / { sub(/^  /, ""); sub(/:.*/, ""); print "| `" $0 "` |" }
+  s == "t" && /^  [^ ]/ { n = substr($0, 3, 13); sub(/ *$/, "", n); print "| " n " |" }' "$dossier/aide")
+printf '%s\n' "$noms" | while IFS= read -r ligne; do
+  grep -qF "$ligne" "$sources/README.md" || { echo "FAIL: the README has no row '$ligne'"; exit 1; }
+done || exit 1
+echo "the manual page and the README name every setting and key of --help; the page every exit code, under the install prefix"
