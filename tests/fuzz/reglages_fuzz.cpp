@@ -1,6 +1,7 @@
 // Fuzz target: the settings parsers. The input is a set of FONDU_* values, read through an
 // injected environment by Pc::LitReglages, then FONDU_VESA by the power-on. A refused setting
-// must give exactly one line of printable text, whatever bytes the value held.
+// must give exactly one line of printable text, whatever bytes the value held, and so must the
+// warning for a FONDU_ variable that is no setting.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/reglages.h"
@@ -84,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto it = valeurs.find(nom);
     return it == valeurs.end() ? nullptr : it->second.c_str();
   };
+  // The same bytes as the names of FONDU_ variables: a warning for one is one printable line too.
+  std::vector<std::string> entrees;
+  for (const auto& [nom, valeur] : valeurs) entrees.push_back("FONDU_" + valeur + "=1");
+  std::vector<const char*> environnement;
+  for (const auto& entree : entrees) environnement.push_back(entree.c_str());
+  environnement.push_back(nullptr);
+  for (const auto& ligne : Pc::ListeReglagesInconnus(environnement.data())) ExigeUneLigne(ligne, valeurs);
   std::string erreur;
   auto reglages = Pc::LitReglages(lit, fenetrePossible, erreur);
   if (!reglages) {
