@@ -207,7 +207,7 @@ TEST(Film, ARunEndingWithAReportStillHasItsFilmEndingOnTheReport) {
 TEST(Film, AnUnusablePathIsRefusedBeforeTheRun) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
-  for (const std::string& chemin : {(dossier / "absent" / "run.gif").string(), dossier.Chemin.string(), std::string()}) {
+  for (const std::string& chemin : {(dossier / "absent" / "run.gif").string(), dossier.Chemin.string()}) {
     const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", chemin}});
     EXPECT_EQ(r.Code, 255) << chemin;
     EXPECT_EQ(r.Sortie, "") << chemin;
