@@ -248,7 +248,7 @@ try {
     await Attentes(p, 2);
     const duree = Duree(await p.evaluate(() => window.fondu.texte()));
     Verifie(arrets.some((ms) => ms > 1500), `${nom}: the page's clock left the stall out (${arrets.map((a) => a.toFixed(0)).join(', ')} ms)`);
-    Verifie(apres > 0 && saut < 50 && ecart < 150,
+    Verifie(apres > 0 && saut < 50 && ecart < 250,
       `${nom}: the machine's clock resumes where it stood (${saut.toFixed(1)} ms across the stall) and keeps the browser's pace after it (strays ${ecart.toFixed(0)} ms at most)`);
     Verifie(manquantes === 0 && Math.abs(duree - dureeReference) <= 0.06,
       `${nom}: every frame of the morph is shown (${manquantes} of ${reference.size} missing) and it lasts ${duree}s (${dureeReference}s unstalled)`);

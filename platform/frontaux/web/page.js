@@ -188,7 +188,11 @@
     }
   }
   if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) boutonPlein.hidden = true;
-  boutonPlein.addEventListener('click', BasculePleinEcran);
+  // The buttons give the focus back at once, so that a key pressed next is the demo's alone.
+  boutonPlein.addEventListener('click', () => {
+    boutonPlein.blur();
+    BasculePleinEcran();
+  });
   // Registered before the program's keyboard, on the same target: the program never sees it.
   window.addEventListener('keydown', (e) => {
     if (!e.altKey || e.ctrlKey || e.metaKey || (e.code !== 'Enter' && e.code !== 'NumpadEnter')) return;
@@ -201,7 +205,7 @@
   cadre.addEventListener('pointerdown', (e) => {
     if (!e.isPrimary || e.button !== 0) return;
     e.preventDefault();
-    if (machine && fondu.etat !== 'fin') machine._FonduTape();
+    if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') machine._FonduTape();
   });
 
   // Opened from a file, the browser lets the page load nothing beside it.
@@ -272,6 +276,7 @@
     window.AllumeMachine(m);
   }
   boutonRejouer.addEventListener('click', () => {
+    boutonRejouer.blur();
     if (fondu.etat === 'fin') Allume();
   });
 
