@@ -180,12 +180,10 @@
 
   // Fullscreen: the button, and Alt+Enter as in the window (the browser keeps its own keys).
   function BasculePleinEcran() {
-    if (document.fullscreenElement || document.webkitFullscreenElement) {
-      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-    } else {
-      const r = (cadre.requestFullscreen || cadre.webkitRequestFullscreen).call(cadre);
-      if (r && r.catch) r.catch(() => {});
-    }
+    const r = document.fullscreenElement || document.webkitFullscreenElement
+      ? (document.exitFullscreen || document.webkitExitFullscreen).call(document)
+      : (cadre.requestFullscreen || cadre.webkitRequestFullscreen).call(cadre);
+    if (r && r.catch) r.catch(() => {});  // refused (no user gesture): the page stays as it is
   }
   if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) boutonPlein.hidden = true;
   // The buttons give the focus back at once, so that a key pressed next is the demo's alone.
