@@ -10,7 +10,8 @@ export const PasDeNavigateur = 77;  // CTest's skip code
 
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.pcx': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.pcx': 'application/octet-stream', '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves the folder at http://127.0.0.1:PORT/ (a free port); resolves to { adresse, ferme }.

@@ -1,5 +1,6 @@
-// Captures in the page's build: the page writes no files (and has no PNG library), so a capture
-// folder is named once as unused and nothing is written.
+// Captures in the page's build: the page writes no files (and has no PNG library). pre.js names
+// FONDU_CAPTURES as unused and leaves it out, so a folder reaches this only from code; it is
+// named once as unused and nothing is written.
 #include <cstdio>
 
 #include "platform/frontaux/captures.h"

@@ -1,5 +1,6 @@
-// The film in the page's build: the page writes no files (and has no GIF library), so asking
-// for a film is refused at start with the reason.
+// The film in the page's build: the page writes no files (and has no GIF library). pre.js names
+// FONDU_FILM as unused and leaves it out, so a film is asked for only from code; it is refused at
+// start with the reason.
 #include "platform/frontaux/film.h"
 
 namespace Pc::Film {

@@ -1,13 +1,21 @@
-// The page around the program: puts the sample pictures in the program's current folder and the
-// address's FONDU_* settings in its environment, draws each frame on the canvas at the monitor's
-// 4:3 shape, says under it what the demo waits for, and lists what the program writes.
+// The page around the program: hands it the sample pictures and the address's FONDU_* settings,
+// powers the machine on (again, for "Play again"), draws each frame on the canvas at the
+// monitor's 4:3 shape with sharp pixels, takes taps and clicks on the screen as the Enter key,
+// says under it what the demo waits for, and lists what the program writes.
 'use strict';
 (function () {
+  const cadre = document.getElementById('cadre');
   const ecran = document.getElementById('ecran');
   const etat = document.getElementById('etat');
   const journal = document.getElementById('journal');
+  const boutonPlein = document.getElementById('plein-ecran');
+  const boutonRejouer = document.getElementById('rejouer');
+  const choixVitesse = document.getElementById('vitesse');
   const source = document.createElement('canvas');  // the last frame at the mode's size
   let carre = false;
+  let machine = null;  // the module of the machine powered on last
+  // A device with a touch screen may have no keyboard at all.
+  const tactile = navigator.maxTouchPoints > 0 || !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
 
   // What the page has seen, for whoever drives it (the browser test, the benchmark).
   const fondu = window.fondu = {
@@ -15,10 +23,16 @@
     images: 0,
     etat: 'chargement',
     etats: [],   // every state with its time on the page's clock (ms)
-    attentes: 0,  // key waits so far
+    attentes: 0,  // key waits so far in this run
     code: null,
     sortie: [],
     erreurs: [],
+    allumages: 0,  // runs started: the first, then one per "Play again"
+    vitesse: null,  // the machine's pace as it last said it: '386', '486' or 'hote'
+    arrets: [],  // the stalls the page's clock left out (ms)
+    // With window.fonduSuivi set before the page loads: every frame shown, as
+    // [browser ms, machine clock in microseconds, a hash of its pixels].
+    suivi: window.fonduSuivi ? [] : null,
     // The last frame as drawn, one RGBA quadruple a pixel at the mode's size.
     image() {
       const c = source.getContext('2d');
@@ -26,45 +40,114 @@
       return { largeur: d.width, hauteur: d.height, rgba: Array.from(d.data) };
     },
     // The text screen's rows.
-    texte() { return Module.UTF8ToString(Module._FonduTexteEcran()); },
+    texte() { return machine ? machine.UTF8ToString(machine._FonduTexteEcran()) : ''; },
   };
 
   function Ligne(texte, erreur) {
     const l = document.createElement('div');
     l.textContent = texte;
     if (erreur) l.className = 'erreur';
+    // The machine's own lines are English; what the program writes is French.
+    if (!/^demofondu: /.test(texte)) l.lang = 'fr';
     journal.appendChild(l);
   }
 
-  // The frame enlarged by whole factors per axis, as large as the box allows in device pixels,
-  // and the box at the monitor's shape (or square pixels), as large as the window allows.
+  // A string of bytes (one character a byte) as the text its UTF-8 says.
+  const Texte = (octets) => new TextDecoder().decode(Uint8Array.from(octets, (c) => c.charCodeAt(0)));
+  const Octets = (chaine) => Uint8Array.from(chaine, (c) => c.charCodeAt(0));
+
+  // The address's query as name and value pairs of bytes: percent escapes decoded as
+  // URLSearchParams decodes them, and '+' kept as a plus sign (a key name in FONDU_TOUCHES;
+  // a space is %20).
+  function Decode(partie) {
+    const brut = new TextEncoder().encode(partie);
+    const chiffre = (c) => (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x46) || (c >= 0x61 && c <= 0x66);
+    let octets = '';
+    for (let i = 0; i < brut.length; i++) {
+      if (brut[i] === 0x25 && i + 2 < brut.length && chiffre(brut[i + 1]) && chiffre(brut[i + 2])) {
+        octets += String.fromCharCode(parseInt(String.fromCharCode(brut[i + 1], brut[i + 2]), 16));
+        i += 2;
+      } else {
+        octets += String.fromCharCode(brut[i]);
+      }
+    }
+    return octets;
+  }
+  const Parties = () => window.location.search.replace(/^\?/, '').split('&').filter((p) => p !== '');
+  const NomDe = (partie) => Decode(partie.split('=')[0]);
+  // Every FONDU_* name in any case, the program's own or not, so that its warning names the
+  // others; a name given twice keeps its last value.
+  const reglages = new Map();
+  for (const p of Parties()) {
+    const i = p.indexOf('=');
+    const nom = NomDe(p);
+    if (!/^fondu_/i.test(nom)) continue;
+    reglages.delete(nom);
+    reglages.set(nom, i < 0 ? '' : Decode(p.slice(i + 1)));
+  }
+
+  // The frame at the largest size the box allows, in device pixels, at the monitor's shape (or
+  // with square pixels): each pixel of the mode becomes a block of whole device pixels, its
+  // widths differing by one at most, so that the screen shows its own colours only.
   function Dessine() {
     if (!source.width) return;
-    const marge = 24, dessous = 120;
+    const plein = (document.fullscreenElement || document.webkitFullscreenElement) === cadre;
     const forme = carre ? source.width / source.height : 4 / 3;
-    const largeurMax = Math.max(160, window.innerWidth - marge);
-    const hauteurMax = Math.max(120, window.innerHeight - dessous);
-    let largeur = Math.min(largeurMax, hauteurMax * forme);
-    let hauteur = largeur / forme;
-    largeur = Math.round(largeur);
-    hauteur = Math.round(hauteur);
+    const boiteL = plein ? cadre.clientWidth : Math.max(160, window.innerWidth - 24);
+    const boiteH = plein ? cadre.clientHeight : Math.max(120, window.innerHeight - 110);
     const dpr = window.devicePixelRatio || 1;
-    const fx = Math.max(1, Math.floor(largeur * dpr / source.width));
-    const fy = Math.max(1, Math.floor(hauteur * dpr / source.height));
-    if (ecran.width !== source.width * fx) ecran.width = source.width * fx;
-    if (ecran.height !== source.height * fy) ecran.height = source.height * fy;
-    ecran.style.width = largeur + 'px';
-    ecran.style.height = hauteur + 'px';
+    let largeur = Math.floor(Math.min(boiteL * dpr, boiteH * dpr * forme));
+    let hauteur = Math.round(largeur / forme);
+    if (hauteur > boiteH * dpr) {
+      hauteur = Math.floor(boiteH * dpr);
+      largeur = Math.round(hauteur * forme);
+    }
+    if (ecran.width !== largeur) ecran.width = largeur;
+    if (ecran.height !== hauteur) ecran.height = hauteur;
+    ecran.style.width = largeur / dpr + 'px';
+    ecran.style.height = hauteur / dpr + 'px';
     const c = ecran.getContext('2d');
     c.imageSmoothingEnabled = false;
-    c.drawImage(source, 0, 0, ecran.width, ecran.height);
+    c.drawImage(source, 0, 0, largeur, hauteur);
   }
   window.addEventListener('resize', Dessine);
+  document.addEventListener('fullscreenchange', Dessine);
+  document.addEventListener('webkitfullscreenchange', Dessine);
+
+  // FNV-1a of a frame's pixels, for the frame log.
+  function Empreinte(pixels) {
+    const mots = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length >> 2);
+    let h = 0x811c9dc5;
+    for (let i = 0; i < mots.length; i++) h = Math.imul(h ^ mots[i], 0x01000193);
+    return h >>> 0;
+  }
+
+  // What the canvas says to a screen reader: the text screen's rows, in French as written.
+  let description = '';
+  function Decrit(largeur, hauteur) {
+    const d = largeur === 720 && hauteur === 400
+      ? 'Écran texte du PC : ' + fondu.texte().replace(/\s*\n\s*/g, ' ').trim()
+      : `Écran graphique du PC, ${largeur} × ${hauteur}`;
+    if (d !== description) ecran.setAttribute('aria-label', (description = d));
+  }
+
+  function Presente(pixels, largeur, hauteur, aspectCarre, machineUs) {
+    if (source.width !== largeur) source.width = largeur;
+    if (source.height !== hauteur) source.height = hauteur;
+    carre = aspectCarre;
+    source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), largeur, hauteur), 0, 0);
+    Dessine();
+    fondu.images++;
+    if (fondu.premiereImageMs === null) fondu.premiereImageMs = performance.now();
+    if (fondu.suivi) fondu.suivi.push([performance.now(), machineUs, Empreinte(pixels)]);
+    Decrit(largeur, hauteur);
+  }
 
   const Etats = {
     chargement: () => 'Loading the program…',
     travail: () => 'The demo is running.',
-    touche: () => 'The demo waits for a key: press any key.',
+    touche: () => tactile ? 'The demo waits for a key: press a key or tap the screen.'
+                          : 'The demo waits for a key: press any key or click the screen.',
     pause: (ms) => `The demo pauses for ${Math.round(ms)} ms.`,
     fin: (code) => code === 0 ? 'The demo is over (exit code 0).'
                               : `The program ended with exit code ${code}.`,
@@ -76,44 +159,135 @@
     if (nom === 'touche') fondu.attentes++;
     if (nom === 'fin') fondu.code = valeur;
     etat.textContent = Etats[nom](valeur);
+    document.title = nom === 'touche' ? 'DemoFondu: press a key' : 'DemoFondu';
+    boutonRejouer.hidden = nom !== 'fin';
     if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur);
   }
 
-  // What the program's modules see as their environment: the address's FONDU_* settings.
-  const reglages = {};
-  for (const [nom, valeur] of new URLSearchParams(window.location.search))
-    if (nom.startsWith('FONDU_')) reglages[nom] = valeur;
+  // The pace the machine runs at, as it says it (its pace keys may change it).
+  function Vitesse(v) {
+    fondu.vitesse = v;
+    choixVitesse.value = v;
+  }
+  const demandee = Texte(reglages.get('FONDU_VITESSE') || '').replace('ô', 'o');
+  choixVitesse.value = ['386', '486', 'hote'].includes(demandee) ? demandee : '386';
+  // Another pace is another address, so that an address still says everything.
+  choixVitesse.addEventListener('change', () => {
+    const gardees = Parties().filter((p) => NomDe(p) !== 'FONDU_VITESSE');
+    gardees.push('FONDU_VITESSE=' + choixVitesse.value);
+    window.location.search = '?' + gardees.join('&');
+  });
 
-  window.Module = {
-    fonduPresente(pixels, largeur, hauteur, aspectCarre) {
-      if (source.width !== largeur) source.width = largeur;
-      if (source.height !== hauteur) source.height = hauteur;
-      carre = aspectCarre;
-      source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), largeur, hauteur), 0, 0);
-      Dessine();
-      fondu.images++;
-      if (fondu.premiereImageMs === null) fondu.premiereImageMs = performance.now();
-    },
-    fonduEtat: Etat,
-    print(texte) { fondu.sortie.push(texte); Ligne(texte, false); },
-    printErr(texte) { fondu.erreurs.push(texte); Ligne(texte, true); },
-    onExit(code) { Etat('fin', code); },
-    preRun: [],
-  };
+  // Fullscreen: the button, and Alt+Enter as in the window (the browser keeps its own keys).
+  function BasculePleinEcran() {
+    const r = document.fullscreenElement || document.webkitFullscreenElement
+      ? (document.exitFullscreen || document.webkitExitFullscreen).call(document)
+      : (cadre.requestFullscreen || cadre.webkitRequestFullscreen).call(cadre);
+    if (r && r.catch) r.catch(() => {});  // refused (no user gesture): the page stays as it is
+  }
+  if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) boutonPlein.hidden = true;
+  // The buttons give the focus back at once, so that a key pressed next is the demo's alone.
+  boutonPlein.addEventListener('click', () => {
+    boutonPlein.blur();
+    BasculePleinEcran();
+  });
+  // Registered before the program's keyboard, on the same target: the program never sees it.
+  window.addEventListener('keydown', (e) => {
+    if (!e.altKey || e.ctrlKey || e.metaKey || (e.code !== 'Enter' && e.code !== 'NumpadEnter')) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (!e.repeat) BasculePleinEcran();
+  }, true);
+
+  // A tap or click on the screen is the Enter key, for visitors with no keyboard.
+  cadre.addEventListener('pointerdown', (e) => {
+    if (!e.isPrimary || e.button !== 0) return;
+    e.preventDefault();
+    if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') machine._FonduTape();
+  });
+
+  // Opened from a file, the browser lets the page load nothing beside it.
+  if (window.location.protocol === 'file:') {
+    etat.textContent = 'This page must be served by a web server: opened as a file, the browser does not let it ' +
+      'load its program. Run tools/web.sh in the project (it serves http://127.0.0.1:8642/), or any static web ' +
+      'server in this folder (for example python3 -m http.server).';
+    boutonPlein.hidden = true;
+    return;
+  }
+
+  function Echec() {
+    etat.textContent = 'The program could not be loaded.';
+    fondu.etat = 'echec';
+  }
+
+  // The program compiled once, for every power-on.
+  let programme = null;
+  function Compile() {
+    const parOctets = () => fetch('demofondu.wasm').then((r) => r.arrayBuffer()).then((o) => WebAssembly.compile(o));
+    if (!WebAssembly.compileStreaming) return parOctets();
+    // A server that does not call it application/wasm still serves it.
+    return WebAssembly.compileStreaming(fetch('demofondu.wasm')).catch(parOctets);
+  }
+
+  // Powers a new machine on with the same settings and pictures, and runs the demo on it.
+  const fichiers = {};
+  function Allume() {
+    fondu.allumages++;
+    fondu.etat = 'chargement';
+    fondu.code = null;
+    fondu.attentes = 0;
+    fondu.images = 0;
+    journal.textContent = '';
+    Etat('chargement');
+    const m = {
+      fonduPresente: Presente,
+      fonduEtat: Etat,
+      fonduVitesse: Vitesse,
+      fonduArret: (ms) => fondu.arrets.push(ms),
+      fonduReglages: [...reglages],
+      fonduFichiers: fichiers,
+      print(texte) { fondu.sortie.push(texte); Ligne(texte, false); },
+      printErr(texte) { fondu.erreurs.push(texte); Ligne(texte, true); },
+      onExit(code) { Etat('fin', code); },
+      noInitialRun: true,
+      instantiateWasm(imports, recu) {
+        if (!programme) programme = Compile();
+        programme.then((module) => WebAssembly.instantiate(module, imports).then((instance) => recu(instance, module)))
+          .catch(Echec);
+        return {};
+      },
+      // Values the environment cannot hold are refused here, with the host's line and code.
+      onRuntimeInitialized() {
+        for (const [nom, valeur] of reglages) {
+          const refus = m.ccall('FonduRefusAdresse', 'string', ['array', 'number', 'array', 'number'],
+                                [Octets(nom), nom.length, Octets(valeur), valeur.length]);
+          if (refus) {
+            m.printErr(refus);
+            Etat('fin', 255);
+            return;
+          }
+        }
+        m.callMain([]);
+      },
+    };
+    machine = m;
+    window.AllumeMachine(m);
+  }
+  boutonRejouer.addEventListener('click', () => {
+    boutonRejouer.blur();
+    if (fondu.etat === 'fin') Allume();
+  });
 
   // The pictures the demo opens, served beside the page; one missing is left missing, and the
   // demo reports it as on a PC.
   const images = ['Aube.pcx', 'Brume.pcx'];
   Promise.all(images.map((nom) => fetch(nom).then((r) => r.ok ? r.arrayBuffer() : null, () => null)))
     .then((contenus) => {
-      Module.preRun.push(() => {
-        for (const [nom, valeur] of Object.entries(reglages)) Module.ENV[nom] = valeur;
-        Module.ENV.NO_COLOR = '1';  // the page's list is no terminal
-        contenus.forEach((c, i) => { if (c) Module.FS.writeFile(images[i], new Uint8Array(c)); });
-      });
+      contenus.forEach((c, i) => { if (c) fichiers[images[i]] = new Uint8Array(c); });
       const script = document.createElement('script');
       script.src = 'demofondu.js';
-      script.onerror = () => { etat.textContent = 'The program could not be loaded.'; };
+      script.onload = Allume;
+      script.onerror = Echec;
       document.body.appendChild(script);
     });
 })();

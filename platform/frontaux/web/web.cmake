@@ -5,12 +5,17 @@
 find_program(FONDU_CXX_HOTE NAMES c++ g++ clang++ REQUIRED DOC "The host's C++ compiler, for the build-time tools")
 set(FONDU_HOTE_DIR ${CMAKE_BINARY_DIR}/hote)
 
-# fondu_outil_hote(NOM SOURCES... [LIENS -lz]): a host executable ${FONDU_HOTE_DIR}/NOM.
+# fondu_outil_hote(NOM SOURCES... [LIENS -lz]): a host executable ${FONDU_HOTE_DIR}/NOM; a
+# relative source is in the source tree, an absolute one may be generated.
 function(fondu_outil_hote nom)
   cmake_parse_arguments(PARSE_ARGV 1 OUTIL "" "" "SOURCES;LIENS")
   set(sources)
   foreach(s IN LISTS OUTIL_SOURCES)
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/${s})
+    if(IS_ABSOLUTE ${s})
+      list(APPEND sources ${s})
+    else()
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/${s})
+    endif()
   endforeach()
   add_custom_command(
     OUTPUT ${FONDU_HOTE_DIR}/${nom}
@@ -31,6 +36,8 @@ add_custom_command(
   COMMENT "Converting the console fonts")
 
 fondu_outil_hote(fabrique_images SOURCES tools/fabrique_images.cpp)
+# The page's icon, drawn from the machine's own text font.
+fondu_outil_hote(icone SOURCES platform/frontaux/web/outils/icone.cpp ${FONDU_POLICES_CPP})
 
 # The machine stops a process by throwing; the page's program must catch it.
 add_compile_options(-fexceptions)
@@ -38,8 +45,9 @@ add_compile_options(-fexceptions)
 set(FONDU_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(FONDU_WEB_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The program linked for the page, and the page beside it: index.html, page.js, the program's
-# .js and .wasm, the sample pictures.
+# The program linked for the page, and the page beside it: index.html, page.js, page.css, the
+# program's .js and .wasm (a factory, AllumeMachine, that powers a new machine on at each call),
+# the sample pictures, the icon and the README the page links to.
 function(fondu_site_web cible)
   # Emscripten's link steps run JavaScript tools on the system's Node, which finds Debian's
   # JavaScript modules (acorn) only on this path when it is not Debian's own Node.
@@ -52,10 +60,15 @@ function(fondu_site_web cible)
     # main's code reaches the page through exit(), after the run's waits.
     -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lnodefs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran']"
-    --pre-js ${FONDU_WEB_SOURCE_DIR}/pre.js)
-  set_property(TARGET ${cible} APPEND PROPERTY LINK_DEPENDS ${FONDU_WEB_SOURCE_DIR}/pre.js)
+    # Each power-on ("Play again") is a fresh instance: every device and module as at start.
+    -sMODULARIZE=1 -sEXPORT_NAME=AllumeMachine
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','callMain','UTF8ToString']"
+    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran','_FonduTape','_FonduRefusAdresse']"
+    --pre-js ${FONDU_WEB_SOURCE_DIR}/pre.js
+    --js-library ${FONDU_WEB_SOURCE_DIR}/horloge.js
+    --extern-post-js ${FONDU_WEB_SOURCE_DIR}/node.js)
+  set_property(TARGET ${cible} APPEND PROPERTY LINK_DEPENDS
+    ${FONDU_WEB_SOURCE_DIR}/pre.js ${FONDU_WEB_SOURCE_DIR}/horloge.js ${FONDU_WEB_SOURCE_DIR}/node.js)
   add_custom_command(
     OUTPUT ${FONDU_SITE_DIR}/Aube.pcx ${FONDU_SITE_DIR}/Brume.pcx
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}
@@ -70,5 +83,17 @@ function(fondu_site_web cible)
       DEPENDS ${FONDU_WEB_SOURCE_DIR}/${f})
     list(APPEND page ${FONDU_SITE_DIR}/${f})
   endforeach()
-  add_custom_target(site_web ALL DEPENDS ${page} ${FONDU_SITE_DIR}/Aube.pcx ${FONDU_SITE_DIR}/Brume.pcx ${cible})
+  add_custom_command(
+    OUTPUT ${FONDU_SITE_DIR}/favicon.ico
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}
+    COMMAND ${FONDU_HOTE_DIR}/icone ${FONDU_SITE_DIR}/favicon.ico
+    DEPENDS ${FONDU_HOTE_DIR}/icone
+    COMMENT "Drawing the page's icon")
+  # Served as plain text, which every browser shows.
+  add_custom_command(
+    OUTPUT ${FONDU_SITE_DIR}/README.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${FONDU_SITE_DIR}/README.txt
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  add_custom_target(site_web ALL DEPENDS ${page} ${FONDU_SITE_DIR}/Aube.pcx ${FONDU_SITE_DIR}/Brume.pcx
+                    ${FONDU_SITE_DIR}/favicon.ico ${FONDU_SITE_DIR}/README.txt ${cible})
 endfunction()

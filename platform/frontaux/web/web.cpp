@@ -1,7 +1,9 @@
 // The page's front end: the PC's monitor on the page's canvas, its keyboard from the page's key
-// presses. The program runs on the browser's one thread: every wait, and every frame shown while
-// it works, hands the thread back to the browser (Asyncify unwinds the program and resumes it),
-// so the page never freezes. page.js draws the frames and says what the demo waits for.
+// presses and taps. The program runs on the browser's one thread: every wait, and every frame
+// shown while it works, hands the thread back to the browser (Asyncify unwinds the program and
+// resumes it), so the page never freezes. page.js draws the frames and says what the demo waits
+// for. The host's time the machine reads is the page's clock (horloge.js): the browser's clock
+// less every stall, so that a page the browser stopped resumes where it stood.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -9,25 +11,39 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/cadence.h"
+#include "platform/materiel/horloge.h"
+#include "platform/reglages.h"
 
 namespace Pc {
 namespace {
 
 // The page's side of the front end (page.js): whether it has a screen, the frame to show (RGBA
-// at the mode's size), and what the program is doing ("travail", "touche", "pause" with its
-// milliseconds, "fin" with the exit code).
+// at the mode's size, with the machine's clock), what the program is doing ("travail", "touche",
+// "pause" with its milliseconds, "fin" with the exit code), the machine's pace, and the stalls
+// the page's clock left out.
 EM_JS(int, PageAEcran, (), {
   return typeof document !== 'undefined' && typeof Module['fonduPresente'] === 'function';
 });
-EM_JS(void, PagePresente, (const uint32_t* rgba, int largeur, int hauteur, int carre), {
-  Module['fonduPresente'](HEAPU8.subarray(rgba, rgba + largeur * hauteur * 4), largeur, hauteur, !!carre);
+EM_JS(void, PagePresente, (const uint32_t* rgba, int largeur, int hauteur, int carre, double machineUs), {
+  Module['fonduPresente'](HEAPU8.subarray(rgba, rgba + largeur * hauteur * 4), largeur, hauteur, !!carre, machineUs);
 });
 EM_JS(void, PageEtat, (const char* etat, double valeur), {
   if (Module['fonduEtat']) Module['fonduEtat'](UTF8ToString(etat), valeur);
+});
+EM_JS(void, PageVitesse, (const char* vitesse), {
+  if (Module['fonduVitesse']) Module['fonduVitesse'](UTF8ToString(vitesse));
+});
+// The browser's own clock, stalls included; and a stall the page's clock is to leave out.
+EM_JS(double, HeureNavigateur, (), { return performance.now(); });
+EM_JS(void, RetientArret, (double ms), {
+  HorlogePage.retenu += ms;
+  if (Module['fonduArret']) Module['fonduArret'](ms);
 });
 
 constexpr double PeriodeMs = 1000.0 / 70;
@@ -35,10 +51,37 @@ constexpr double PeriodeMs = 1000.0 / 70;
 constexpr size_t TailleFile = 16;
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
 constexpr uint64_t PauseNommeeUs = 100000;
+// The browser woke the page this much later than asked, or more: it gave the page no time (a
+// hidden tab, the page cache, a suspended laptop, a busy main thread). Seven frames: later than
+// a loaded browser wakes a page that it runs, far shorter than any stall a person notices.
+constexpr double ArretMs = 100;
+
+const char* NomVitesse(Cadence::Vitesse v) {
+  switch (v) {
+    case Cadence::Vitesse::Pc386: return "386";
+    case Cadence::Vitesse::Pc486: return "486";
+    case Cadence::Vitesse::Hote: break;
+  }
+  return "hote";
+}
+
+// Hands the thread to the browser for ms milliseconds. When it comes back much later, the
+// browser stopped the page: the page's clock leaves that time out, so the machine resumes where
+// it stood instead of catching up on time it never had.
+void Cede(unsigned ms) {
+  const double avant = HeureNavigateur();
+  emscripten_sleep(ms);
+  const double retard = HeureNavigateur() - avant - ms;
+  if (retard > ArretMs) RetientArret(retard);
+}
+
+class FrontalWeb;
+FrontalWeb* actuel = nullptr;  // the one the page's taps reach
 
 class FrontalWeb final : public Frontal {
  public:
   explicit FrontalWeb(const Reglages& reglages) : carre_(reglages.AspectCarre) {
+    actuel = this;
     prochaine_ = emscripten_get_now();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &FrontalWeb::Appui);
     Presente(true);
@@ -47,12 +90,13 @@ class FrontalWeb final : public Frontal {
 
   ~FrontalWeb() override {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    actuel = nullptr;
   }
 
   void Anime() override {
     if (emscripten_get_now() < prochaine_) return;
     ImageDue();
-    emscripten_sleep(0);  // the browser paints the frame and hands out its events
+    Cede(0);  // the browser paints the frame and hands out its events
   }
 
   void DebutAttenteTouche() override {}
@@ -60,7 +104,7 @@ class FrontalWeb final : public Frontal {
   // Paced: the machine's clock reached a retrace; the frame it shows is due now.
   void RetourVertical(uint64_t) override {
     Presente(false);
-    emscripten_sleep(0);
+    Cede(0);
   }
 
   std::optional<Touche> AttendTouche() override {
@@ -85,6 +129,11 @@ class FrontalWeb final : public Frontal {
     PageEtat("fin", code);
   }
 
+  // A key the page makes (a tap on the screen), queued as a typed one.
+  void Enfile(Touche t) {
+    if (file_.size() < TailleFile) file_.push_back(t);
+  }
+
  private:
   void ImageDue() {
     Presente(false);
@@ -105,11 +154,15 @@ class FrontalWeb final : public Frontal {
       }
       return;
     }
-    emscripten_sleep(unsigned(reste));
+    Cede(unsigned(reste));
   }
 
-  // Shows the screen when it changed since the last frame shown (or always, with force).
+  // Shows the screen when it changed since the last frame shown (or always, with force), and
+  // the machine's pace when it changed (the machine's keys may change it).
   void Presente(bool force) {
+    const Cadence::Vitesse vitesse = Cadence::VitesseActuelle();
+    if (force || vitesse != vitesse_) PageVitesse(NomVitesse(vitesse));
+    vitesse_ = vitesse;
     ++images_;
     const bool curseur = Rendu::CurseurVisible(images_);
     const bool clignotement = Rendu::ClignotementVisible(images_);
@@ -124,17 +177,18 @@ class FrontalWeb final : public Frontal {
       const uint32_t m = mots_[i];
       rgba_[i] = 0xFF000000u | ((m & 0xFFu) << 16) | (m & 0xFF00u) | ((m >> 16) & 0xFFu);
     }
-    PagePresente(rgba_.data(), largeur, hauteur, carre_);
+    PagePresente(rgba_.data(), largeur, hauteur, carre_, double(Horloge::Maintenant()));
   }
 
   // A key pressed in the page: queued for the BIOS as the window queues it. Returns whether the
-  // browser's own action for the key is to be left out.
+  // browser's own action for the key is to be left out. Alt+Enter never comes here: page.js
+  // keeps it for fullscreen, as the window does.
   static EM_BOOL Appui(int, const EmscriptenKeyboardEvent* e, void* donnees) {
     auto* f = static_cast<FrontalWeb*>(donnees);
     if (e->metaKey) return EM_FALSE;  // the system's own shortcuts
     const auto t = ToucheNavigateur(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey);
     if (!t) return EM_FALSE;
-    if (f->file_.size() < TailleFile) f->file_.push_back(*t);
+    f->Enfile(*t);
     // The browser keeps its reload, full-screen and tools keys and its Ctrl shortcuts; the
     // program has the key too.
     const bool navigateur = e->ctrlKey || std::strcmp(e->code, "F5") == 0 || std::strcmp(e->code, "F11") == 0 ||
@@ -145,10 +199,27 @@ class FrontalWeb final : public Frontal {
   const bool carre_;
   double prochaine_ = 0;
   unsigned images_ = 0;
+  Cadence::Vitesse vitesse_ = Cadence::Vitesse::Hote;
   std::vector<uint32_t> mots_, rgba_;
   Rendu::EcranVu vu_;  // what the last frame sent showed
   std::deque<Touche> file_;
 };
+
+// What a setting accepts, in its --help line's words ("  NAME: accepted; default ...").
+std::string Accepte(std::string_view variable) {
+  const std::string aide = TexteAideReglages();
+  const std::string debut = "  " + std::string(variable) + ": ";
+  for (size_t ligne = 0; ligne < aide.size();) {
+    const size_t fin = std::min(aide.find('\n', ligne), aide.size());
+    const std::string_view l(aide.data() + ligne, fin - ligne);
+    if (l.substr(0, debut.size()) == debut) {
+      const std::string_view reste = l.substr(debut.size());
+      return std::string(reste.substr(0, reste.rfind("; default ")));
+    }
+    ligne = fin + 1;
+  }
+  return "a value without NUL bytes";  // a name that is no setting
+}
 
 }  // namespace
 
@@ -166,4 +237,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* FonduTexteEcran() {
   static std::string texte;
   texte = Pc::Rendu::TexteEcranUtf8(false);
   return texte.c_str();
+}
+
+// For the page: a tap or click on the screen, one Entree key.
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduTape() {
+  if (Pc::actuel) Pc::actuel->Enfile(Pc::Touche{0x1C, 0x0D});
+}
+
+// For the page, before the program starts: the line that refuses one FONDU_* setting of the
+// address, empty when it can be handed to the program. An environment holds no NUL byte and no
+// '=' in a name, so neither can be handed on: they are refused as the host refuses a value.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* FonduRefusAdresse(const char* nom, int tailleNom, const char* valeur,
+                                                             int tailleValeur) {
+  static std::string ligne;
+  const std::string_view n(nom, size_t(std::max(tailleNom, 0))), v(valeur, size_t(std::max(tailleValeur, 0)));
+  ligne.clear();
+  if (n.find('=') != std::string_view::npos || n.find('\0') != std::string_view::npos)
+    ligne = "demofondu: '" + Pc::CiteValeur(n) + "' in the address cannot be handed as a setting: expected a "
+            "name without '=' and NUL bytes";
+  else if (v.find('\0') != std::string_view::npos)
+    ligne = "demofondu: " + Pc::Refus(Pc::CiteValeur(n), v, Pc::Accepte(n));
+  return ligne.c_str();
 }
