@@ -103,7 +103,7 @@ void DecodeFlux(uint8_t* sortie, uint32_t total) {
 // run's count, or taken as a run's value) and stored each sample (a literal's store, or a step of
 // a run's REP STOSB), so a run's token costs its two bytes and its samples. The clocks are
 // reasoned from the processors' timing tables in docs/FIDELITY.md.
-constexpr Pc::Cycles CyclesOctet{.Sur386 = 95, .Sur486 = 42};
+constexpr Pc::Cycles CyclesOctet{.Sur386 = 89, .Sur486 = 38};
 constexpr Pc::Cycles CyclesEchantillon{.Sur386 = 5, .Sur486 = 4};
 
 // Stream bytes taken so far: the file's position less the bytes the reader still holds.
