@@ -93,6 +93,19 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
   }
 }
 
+// What a module reports of its own work costs a host-speed run nothing: two minutes of the 386's
+// clocks leave the clock where the host's own time puts it.
+TEST(Cadence, ReportedWorkIsNotChargedAtHostSpeed) {
+  Aide::Allume(ReglagesA(Vitesse::Hote));
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  Pc::Calcule({.Sur386 = 4000000000u, .Sur486 = 4000000000u});
+  EXPECT_LT(Pc::Horloge::Maintenant() - avant, 100000u);
+  Aide::Allume(ReglagesA(Vitesse::Pc386));
+  const uint64_t cadence = Pc::Horloge::Maintenant();
+  Pc::Calcule({.Sur386 = 4000000000u, .Sur486 = 0});
+  EXPECT_EQ(Pc::Horloge::Maintenant() - cadence, 120000000u);
+}
+
 TEST(Cadence, PacedVideoMemoryHasNoHostViewButRamKeepsIt) {
   for (const Vitesse vitesse : {Vitesse::Pc386, Vitesse::Pc486, Vitesse::Hote}) {
     Aide::Allume(ReglagesA(vitesse));
