@@ -11,6 +11,7 @@
 #include "image/pcx_noyaux.h"
 #include "image/tampon.h"
 #include "platform/programme/dos.h"
+#include "platform/programme/pc.h"
 #include "screen13/palette.h"
 #include "vesa2/vesa2.h"
 
@@ -96,6 +97,32 @@ void DecodeFlux(uint8_t* sortie, uint32_t total) {
   }
 }
 
+// The decoder works in RAM, which the machine does not charge: what it stood for on the period PC
+// is reported row by row. The period's decoder took each stream byte through its buffered reader
+// (a near call, the buffer's index checked and stepped, the byte classified as a literal or a
+// run's count, or taken as a run's value) and stored each sample (a literal's store, or a step of
+// a run's REP STOSB), so a run's token costs its two bytes and its samples. The clocks are
+// reasoned from the processors' timing tables in docs/FIDELITY.md.
+constexpr Pc::Cycles CyclesOctet{.Sur386 = 89, .Sur486 = 38};
+constexpr Pc::Cycles CyclesEchantillon{.Sur386 = 5, .Sur486 = 4};
+
+// Stream bytes taken so far: the file's position less the bytes the reader still holds.
+uint32_t OctetsPris() {
+  uint32_t tenus = 0;
+  Tampon::Tenus(tenus);
+  return uint32_t(Pc::Dos::Position(Tampon::FichierTampon)) - tenus;
+}
+
+// Reports a decoded row of so many samples, given the stream bytes taken before it; gives the
+// bytes taken after it.
+uint32_t CompteRangee(uint32_t avant, uint32_t echantillons) {
+  const uint32_t apres = OctetsPris();
+  const uint32_t octets = apres - avant;
+  Pc::Calcule({.Sur386 = octets * CyclesOctet.Sur386 + echantillons * CyclesEchantillon.Sur386,
+               .Sur486 = octets * CyclesOctet.Sur486 + echantillons * CyclesEchantillon.Sur486});
+  return apres;
+}
+
 }  // namespace
 
 void Demarre() {}
@@ -165,8 +192,10 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
   Tampon::OuvreTampon(finDonnees);
 
   const bool vectoriel = plans == 3 && Processeur::AvecSsse3();
+  uint32_t pris = OctetsPris();
   for (uint32_t k = 0; k < rangeesVisibles; ++k) {
     DecodeFlux(Flux, plans * longueur);
+    pris = CompteRangee(pris, plans * longueur);
     // Sample i of plane p lands at byte i at depth 8, and at byte 3i + 2 - p of the blue-green-red
     // pixels at depth 24, for the pixels drawn; the samples past them are dropped.
     if (plans == 1) {

@@ -48,12 +48,14 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
   std::ofstream("BLOC.DAT", std::ios::binary) << std::string(65536, 'x');
   std::vector<uint8_t> tampon(65536);
   const Acces acces[] = {
-      {"video byte read", [] { Pc::LitOctet({0xA000, 0x1234}); }, 1000, 1350, 315},
-      {"video byte write", [] { Pc::EcritOctet({0xA000, 0x1234}, 7); }, 1000, 600, 120},
-      {"text screen word read", [] { Pc::LitMot({0xB800, 0x0010}); }, 1000, 1350, 315},
-      {"text screen word write", [] { Pc::EcritMot({0xB800, 0x0010}, 0x0741); }, 1000, 600, 120},
+      {"video byte read", [] { Pc::LitOctet({0xA000, 0x1234}); }, 1000, 1350, 435},
+      {"video byte write", [] { Pc::EcritOctet({0xA000, 0x1234}, 7); }, 1000, 930, 210},
+      {"text screen word read", [] { Pc::LitMot({0xB800, 0x0010}); }, 1000, 1350, 435},
+      {"text screen word write", [] { Pc::EcritMot({0xB800, 0x0010}, 0x0741); }, 1000, 930, 210},
       // Two transfers on the 16-bit ISA bus, one on the 32-bit local bus.
-      {"video double read", [] { Pc::LitDouble({0xA000, 0x0100}); }, 1000, 2700, 315},
+      {"video double read", [] { Pc::LitDouble({0xA000, 0x0100}); }, 1000, 2700, 435},
+      // The program's own work, in each processor's clocks: 30 ns a clock at 33 MHz, 15 at 66.
+      {"reported work", [] { Pc::Calcule({.Sur386 = 100, .Sur486 = 40}); }, 1000, 3000, 600},
       {"RAM byte read", [] { Pc::LitOctet({0x2000, 0x0010}); }, 1000, 0, 0},
       {"RAM byte write", [] { Pc::EcritOctet({0x2000, 0x0010}, 1); }, 1000, 0, 0},
       {"DAC data port write", [] { Pc::EcritPort(0x3C9, 5); }, 1000, 1100, 400},
@@ -89,6 +91,19 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
         EXPECT_NEAR(double(ecoule), double(attendu), 1.0) << a.Nom << " at " << int(vitesse);
     }
   }
+}
+
+// What a module reports of its own work costs a host-speed run nothing: two minutes of the 386's
+// clocks leave the clock where the host's own time puts it.
+TEST(Cadence, ReportedWorkIsNotChargedAtHostSpeed) {
+  Aide::Allume(ReglagesA(Vitesse::Hote));
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  Pc::Calcule({.Sur386 = 4000000000u, .Sur486 = 4000000000u});
+  EXPECT_LT(Pc::Horloge::Maintenant() - avant, 100000u);
+  Aide::Allume(ReglagesA(Vitesse::Pc386));
+  const uint64_t cadence = Pc::Horloge::Maintenant();
+  Pc::Calcule({.Sur386 = 4000000000u, .Sur486 = 0});
+  EXPECT_EQ(Pc::Horloge::Maintenant() - cadence, 120000000u);
 }
 
 TEST(Cadence, PacedVideoMemoryHasNoHostViewButRamKeepsIt) {
@@ -207,7 +222,8 @@ TEST_F(FramesPaced, APictureIsShownBeingDrawnRowByRowBeforeItsPaletteArrives) {
     ++partielles;
     EXPECT_EQ(image.Dac, defaut) << "the palette comes after the pixels";
   }
-  EXPECT_GE(partielles, 2);
+  // At the 386's pace the sweep lasts at least 70 ms: six retraces or more fall inside it.
+  EXPECT_GE(partielles, 6);
   EXPECT_NE(palette, defaut);
 }
 

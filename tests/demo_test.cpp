@@ -41,7 +41,7 @@ struct Course {
 // Paced, only the period costs and the waits move the clock: the morph's duration no longer
 // depends on the host, and a run gives the same bytes every time.
 TEST(DemoFondu, APacedHeadlessRunShowsTheSameDurationEveryTime) {
-  const std::pair<const char*, const char*> vitesses[] = {{"386", "Durée : 6.18s\n"}, {"486", "Durée : 1.45s\n"}};
+  const std::pair<const char*, const char*> vitesses[] = {{"386", "Durée : 6.61s\n"}, {"486", "Durée : 2.04s\n"}};
   for (const auto& [vitesse, ligne] : vitesses) {
     for (int fois = 0; fois < 2; ++fois) {
       const Course course(std::map<std::string, std::string>{{"FONDU_VITESSE", vitesse}});

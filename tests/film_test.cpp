@@ -143,6 +143,50 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
         << e.path();
 }
 
+// Rows of a 640x400 frame drawn from the top: one past the last 320x200 row holding a pixel that
+// is not black.
+int RangeesDessinees(const std::vector<uint8_t>& image) {
+  for (int y = 399; y >= 0; --y)
+    for (int x = 0; x < 640 * 3; ++x)
+      if (image[std::size_t(y) * 640 * 3 + x] != 0) return y / 2 + 1;
+  return 0;
+}
+
+void DessineAube() {
+  DemoFondu::DemarreModules();
+  Ecran13::ActiveMode13();
+  Pcx::AffichePcx(0, 0, "Aube");
+}
+
+// On the 386 the PC took a tenth of a second and more to read, decode and draw a picture: the
+// film shows it coming down the screen over several frames, each further down than the last.
+TEST(Film, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
+  Aide::DossierCourant dossier;
+  Aide::CopieImages(dossier.Dossier.Chemin);
+  Pc::Reglages r;
+  r.Vitesse = Pc::Cadence::Vitesse::Pc386;
+  r.Film = (dossier / "image.gif").string();
+  std::string erreur;
+  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_EQ(Pc::Execute(&DessineAube), 0);
+  const Film film = LitFilm(dossier / "image.gif");
+  ASSERT_FALSE(film.Images.empty());
+  EXPECT_EQ(RangeesDessinees(film.Images.back()), 200);
+  int partielles = 0, dureeCs = 0, precedentes = 0;
+  for (std::size_t i = 0; i < film.Images.size(); ++i) {
+    const int rangees = RangeesDessinees(film.Images[i]);
+    if (rangees == 0 || rangees == 200) continue;
+    EXPECT_GT(rangees, precedentes) << "frame " << i;
+    precedentes = rangees;
+    ++partielles;
+    dureeCs += film.DelaisCs[i];
+  }
+  // About 0.12 s of rows in frames of 20 ms at least: four or five of them, as the retraces fall
+  // against the tick the clock started at.
+  EXPECT_GE(partielles, 3);
+  EXPECT_GE(dureeCs, 5) << "the sweep must be seen for 50 ms at least";
+}
+
 // Every mode on the one 640x400 canvas: 320x200 doubled, larger modes fitted with their shape
 // kept (bars in the darkest colour), direct colour reduced to 256 colours.
 TEST(Film, EveryModeFitsTheCanvasWithItsShapeKept) {

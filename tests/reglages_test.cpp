@@ -137,7 +137,7 @@ TEST(Reglages, AFonduVariableThatIsNoSettingIsNamedWithTheNearestSetting) {
   const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_VITESE", "hote"}});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Erreurs, "demofondu: unknown setting FONDU_VITESE (FONDU_VITESSE?), ignored\n");
-  EXPECT_EQ(r.Sortie, "Durée : 6.18s\n") << "FONDU_VITESE is not FONDU_VITESSE";
+  EXPECT_EQ(r.Sortie, "Durée : 6.61s\n") << "FONDU_VITESE is not FONDU_VITESSE";
 }
 
 TEST(Reglages, ARefusedValueIsQuotedPrintableAndShort) {

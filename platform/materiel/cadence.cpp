@@ -1,8 +1,9 @@
-// The period PCs' costs and the charges that move the machine's clock by them. The figures and
-// how each was reached are in docs/FIDELITY.md.
+// The period PCs' costs and the charges that move the machine's clock by them, the program's own
+// reported work among them. The figures and how each was reached are in docs/FIDELITY.md.
 #include "platform/materiel/cadence.h"
 
 #include "platform/materiel/horloge.h"
+#include "platform/programme/pc.h"
 
 namespace Pc::Cadence {
 namespace {
@@ -12,23 +13,25 @@ constexpr Couts Hote{};
 // 386DX at 33 MHz (30 ns a clock), 16-bit ISA VGA card on an 8.33 MHz bus (120 ns a clock).
 constexpr Couts Pc386{
     .LectureVideo = 1350,   // ISA read with the card's wait states, 600 ns, + 25 clocks of loop
-    .EcritureVideo = 600,   // ISA write, 480 ns, + 4 clocks
+    .EcritureVideo = 930,   // ISA write, 480 ns, + 15 clocks: the moved pixel's step, its store
     .OctetsParTransfert = 2,
     .Port = 1100,           // 8-bit ISA I/O cycle, 720 ns, + IN/OUT's 11-13 clocks
     .AppelDisque = 200000,  // DOS's work for one read call
     .KioDisque = 1562500,   // 640 KiB/s sustained
     .Mode = 18000000,       // 256 KiB of planes cleared, the DAC loaded, registers set
+    .Cycle = 30,
 };
 
 // 486DX2 at 66 MHz (15 ns a clock), 32-bit VESA local-bus VGA card at 33 MHz (30 ns a clock).
 constexpr Couts Pc486{
-    .LectureVideo = 315,    // local-bus read, 180 ns, + 9 clocks of loop
-    .EcritureVideo = 120,   // posted local-bus write, 90 ns, + 2 clocks
+    .LectureVideo = 435,    // local-bus read, 10 bus clocks, 300 ns, + 9 clocks of loop
+    .EcritureVideo = 210,   // posted local-bus write, 90 ns, + 8 clocks: the moved pixel's step
     .OctetsParTransfert = 4,
     .Port = 400,            // local-bus I/O cycle and the RAMDAC's recovery, + IN/OUT's 14-16 clocks
     .AppelDisque = 60000,
     .KioDisque = 625000,    // 1600 KiB/s sustained
     .Mode = 3000000,
+    .Cycle = 15,
 };
 
 Vitesse vitesse = Vitesse::Hote;
@@ -77,3 +80,15 @@ void EtablissementMode() {
 }
 
 }  // namespace Pc::Cadence
+
+namespace Pc {
+
+// The one branch at host speed; paced, the clocks of the processor the machine stands for.
+void Calcule(Cycles cycles) {
+  using namespace Cadence;
+  if (!Cadencee()) return;
+  const uint32_t n = VitesseActuelle() == Vitesse::Pc486 ? cycles.Sur486 : cycles.Sur386;
+  Horloge::Avance(uint64_t(n) * CoutsDe(VitesseActuelle()).Cycle);
+}
+
+}  // namespace Pc

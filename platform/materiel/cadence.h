@@ -1,6 +1,7 @@
 // The machine's pace: what each access the program makes to the PC's slow parts (video memory,
-// I/O ports, the disk, the video BIOS's mode set) cost on the period PC it stands for. The
-// devices charge it; the charges move the machine's clock. At host speed nothing is charged.
+// I/O ports, the disk, the video BIOS's mode set) and each step of its own work that it reports
+// (Pc::Calcule) cost on the period PC it stands for. The devices charge it; the charges move the
+// machine's clock. At host speed nothing is charged.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,7 @@ struct Couts {
   uint32_t AppelDisque = 0;        // one DOS block read, before its bytes move
   uint32_t KioDisque = 0;          // each KiB of it, at the disk's sustained rate
   uint32_t Mode = 0;               // one mode set of the video BIOS
+  uint32_t Cycle = 0;              // one clock of the period processor
 };
 
 const Couts& CoutsDe(Vitesse vitesse);

@@ -52,4 +52,14 @@ void EcritPortMot(uint16_t port, uint16_t v);
 void Interruption(uint8_t numero, Registres& r);
 void AppelLointain(Loin adresse, Registres& r);
 
+// A step of the program's own work in RAM (which the machine does not see) and the processor
+// time it stood for on the period PC, in processor clocks: on the 386 and on the 486, whose
+// tables give the same instructions fewer clocks. A paced machine's clock moves by the clocks of
+// the processor it stands for; at host speed the call does nothing.
+struct Cycles {
+  uint32_t Sur386 = 0;
+  uint32_t Sur486 = 0;
+};
+void Calcule(Cycles cycles);
+
 }  // namespace Pc
