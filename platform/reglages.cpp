@@ -324,6 +324,12 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::optional<std::string_view> AccepteDe(std::string_view variable) {
+  for (const Reglage& reglage : Table)
+    if (variable == reglage.Variable) return reglage.Accepte;
+  return std::nullopt;
+}
+
 std::string TexteAideReglages() {
   std::string texte;
   for (const Reglage& reglage : Table)

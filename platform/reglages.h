@@ -39,6 +39,9 @@ std::optional<Reglages> LitReglages(const std::function<const char*(const char*)
 // default on lines of at most 79 columns, indented by 6.
 std::string TexteAideReglages();
 
+// What a setting accepts, in its refusal's words, or nothing for a name that is no setting.
+std::optional<std::string_view> AccepteDe(std::string_view variable);
+
 // One warning (without the program's name) for each FONDU_ variable of environnement, in any
 // case, that is no setting, naming the nearest setting: typos would otherwise pass in silence.
 std::vector<std::string> ListeReglagesInconnus(const char* const* environnement);

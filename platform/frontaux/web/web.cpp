@@ -205,20 +205,9 @@ class FrontalWeb final : public Frontal {
   std::deque<Touche> file_;
 };
 
-// What a setting accepts, in its --help line's words ("  NAME: accepted; default ...").
+// What a setting accepts, in the words of its refusal on the host.
 std::string Accepte(std::string_view variable) {
-  const std::string aide = TexteAideReglages();
-  const std::string debut = "  " + std::string(variable) + ": ";
-  for (size_t ligne = 0; ligne < aide.size();) {
-    const size_t fin = std::min(aide.find('\n', ligne), aide.size());
-    const std::string_view l(aide.data() + ligne, fin - ligne);
-    if (l.substr(0, debut.size()) == debut) {
-      const std::string_view reste = l.substr(debut.size());
-      return std::string(reste.substr(0, reste.rfind("; default ")));
-    }
-    ligne = fin + 1;
-  }
-  return "a value without NUL bytes";  // a name that is no setting
+  return std::string(AccepteDe(variable).value_or("a value without NUL bytes"));
 }
 
 }  // namespace
