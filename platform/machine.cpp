@@ -177,6 +177,7 @@ std::string TexteAide() {
 }
 
 int Principal(int argc, char** argv, void (*programme)()) {
+  Execution::GardeDescripteursStandard();
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--help" || argument == "--version") {
