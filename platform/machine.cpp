@@ -53,7 +53,8 @@ void TermineFilm() {
   film->Image(Horloge::Maintenant());
   std::string raison;
   if (!film->Ferme(Horloge::Maintenant(), raison))
-    std::fprintf(stderr, "demofondu: the film %s could not be written: %s\n", cheminFilm.c_str(), raison.c_str());
+    std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(cheminFilm).c_str(),
+                 raison.c_str());
 }
 
 // What the devices hold: the installed front end, with a capture at every key wait.

@@ -59,8 +59,8 @@ void PasseAuProgrammeFenetre(char** argv) {
     setenv(Relaye, "1", 1);
     execv(chemin.c_str(), argv);
     // Still here: the run goes on headless, as it does where no window program is installed.
-    std::fprintf(stderr, "demofondu: the window program %s could not be started: %s\n", chemin.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "demofondu: the window program '%s' could not be started: %s\n",
+                 CiteChemin(chemin.string()).c_str(), std::strerror(errno));
     unsetenv(Relaye);
     return;
   }
