@@ -26,7 +26,7 @@ namespace {
 // A refusal line, with the "demofondu: " before it and its line end, in at most 300 bytes.
 constexpr std::size_t LongueurRefus = 300 - 12;
 // The value's quote gives way to this length when what is expected quotes a long part of it.
-constexpr std::size_t CiteMinimale = 20;
+constexpr std::size_t CiteMinimale = 8;
 }  // namespace
 
 std::string CiteValeur(std::string_view valeur) {

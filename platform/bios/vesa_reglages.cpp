@@ -138,9 +138,21 @@ const Cle Cles[] = {
      [](const std::string& v, uint16_t m, Carte& c, std::string&) { return LitMot(v, c.AttributsMode[m]); }},
 };
 
+// The keys as a refusal lists them; the status keys said once (statut00/01/03/05), so that the
+// line keeps room for what it quotes.
 std::string NomsDesCles() {
   std::string noms;
-  for (const Cle& c : Cles) noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
+  bool statut = false;
+  for (const Cle& c : Cles) {
+    const std::string_view nom(c.Nom);
+    const bool estStatut = !c.Suffixe && nom.starts_with("statut");
+    if (estStatut && statut) {
+      noms += "/" + std::string(nom.substr(6));
+    } else {
+      noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
+    }
+    statut = estStatut;
+  }
   return noms;
 }
 
