@@ -108,15 +108,17 @@ TEST(Bords, PicturesOfTwoGibibytesAndMoreAreReadAsDosReadThem) {
     EXPECT_TRUE(r.Code == 0 || r.Code == 1) << c.quoi << ": " << r.Code << " " << r.Erreurs;
     EXPECT_EQ(r.Erreurs.find("runtime error:"), std::string::npos) << c.quoi << ": " << r.Erreurs;
   }
-  // Read as the picture itself, the run is the ordinary one: the same screens.
+  // Read as the picture itself, the run is the ordinary one: the same graphics screen at the
+  // first key wait (the later ones show the duration, which host speed leaves to the host).
   Aide::Ecrit(dossier / "Aube.pcx", aube);
   const auto ordinaire = Aide::Lance(dossier.Chemin, {{"FONDU_VITESSE", "hote"}, {"FONDU_CAPTURES", "ordinaire"}});
   fs::resize_file(dossier / "Aube.pcx", (1ull << 32) + taille);
   const auto enroule = Aide::Lance(dossier.Chemin, {{"FONDU_VITESSE", "hote"}, {"FONDU_CAPTURES", "enroule"}});
   EXPECT_EQ(ordinaire.Code, 0);
   EXPECT_EQ(enroule.Code, 0) << enroule.Erreurs;
-  for (const char* nom : {"001-touche.png", "002-touche.png", "003-fin.png"})
-    EXPECT_EQ(Aide::Lit(dossier / "ordinaire" / nom), Aide::Lit(dossier / "enroule" / nom)) << nom;
+  const std::string premiere = Aide::Lit(dossier / "ordinaire" / "001-touche.png");
+  EXPECT_FALSE(premiere.empty());
+  EXPECT_TRUE(premiere == Aide::Lit(dossier / "enroule" / "001-touche.png"));
 }
 
 // A path holding a line end and a terminal's escape sequence: each lost file takes one line,
