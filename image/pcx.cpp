@@ -123,6 +123,12 @@ uint32_t CompteRangee(uint32_t avant, uint32_t echantillons) {
   return apres;
 }
 
+// Where the 768 palette bytes start: 768 before the end. DOS sizes and positions are 32-bit
+// values and the sum wraps as it did there, for a file of 2 GiB or more as for any other.
+int32_t PlacePalette() {
+  return static_cast<int32_t>(static_cast<uint32_t>(Pc::Dos::Taille(Tampon::FichierTampon)) - TaillePalette);
+}
+
 }  // namespace
 
 void Demarre() {}
@@ -187,8 +193,7 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
   const uint32_t rangeesVisibles =
       visibles != 0 && ligne < yResolution ? std::min<uint32_t>(rangees, yResolution - ligne) : 0;
 
-  const int32_t finDonnees =
-      profondeur == 8 ? Pc::Dos::Taille(Tampon::FichierTampon) - int32_t(TaillePalette) : -1;
+  const int32_t finDonnees = profondeur == 8 ? PlacePalette() : -1;
   Tampon::OuvreTampon(finDonnees);
 
   const bool vectoriel = plans == 3 && Processeur::AvecSsse3();
@@ -219,7 +224,7 @@ void AffichePcx(int16_t x, int16_t y, ChaineCourte nom) {
   if (profondeur == 8) {
     // The rows were drawn with the DAC's previous colours; the picture's own come now, its
     // 8-bit values cut to the DAC's 6 bits.
-    Pc::Dos::Positionne(Tampon::FichierTampon, Pc::Dos::Taille(Tampon::FichierTampon) - int32_t(TaillePalette));
+    Pc::Dos::Positionne(Tampon::FichierTampon, PlacePalette());
     Pc::Dos::LitBloc(Tampon::FichierTampon, LigneImage, TaillePalette);
     for (uint32_t i = 0; i < TaillePalette; ++i) LigneImage[i] = static_cast<uint8_t>(LigneImage[i] >> 2);
     Palette::EcritPalette(LigneImage, 0, 256);

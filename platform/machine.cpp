@@ -53,7 +53,8 @@ void TermineFilm() {
   film->Image(Horloge::Maintenant());
   std::string raison;
   if (!film->Ferme(Horloge::Maintenant(), raison))
-    std::fprintf(stderr, "demofondu: the film %s could not be written: %s\n", cheminFilm.c_str(), raison.c_str());
+    std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(cheminFilm).c_str(),
+                 raison.c_str());
 }
 
 // What the devices hold: the installed front end, with a capture at every key wait.
@@ -177,12 +178,13 @@ std::string TexteAide() {
          "  100, 101, 203  a runtime stop: 100 a short read, 101 a failed write, 203 heap\n"
          "                 overflow\n"
          "  255            the machine's own, with one line on standard error saying\n"
-         "                 which: a setting it cannot use, a window that could not be\n"
-         "                 opened, the window closed or Ctrl+F9, the display lost, the\n"
-         "                 --help text that could not be written\n";
+         "                 which: a setting it cannot use, memory the host refused, a\n"
+         "                 window that could not be opened, the window closed or Ctrl+F9,\n"
+         "                 the display lost, the --help text that could not be written\n";
 }
 
 int Principal(int argc, char** argv, void (*programme)()) {
+  Execution::GardeDescripteursStandard();
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--help" || argument == "--version") {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/bios/vesa_carte.h"
+#include "platform/programme/cp437.h"
 
 namespace Pc {
 namespace {
@@ -42,35 +43,36 @@ std::string SansAccents(const std::string& s) {
 }  // namespace
 
 namespace {
-// Every byte outside printable ASCII as an escape; at most longueur characters, then "...".
-std::string Echappe(std::string_view texte, std::size_t longueur) {
-  static const char chiffres[] = "0123456789abcdef";
-  std::string cite;
-  for (const char c : texte) {
-    const auto o = static_cast<unsigned char>(c);
-    std::string e;
-    if (o == '\n') e = "\\n";
-    else if (o == '\r') e = "\\r";
-    else if (o == '\t') e = "\\t";
-    else if (o < 0x20 || o >= 0x7F) e = {'\\', 'x', chiffres[o >> 4], chiffres[o & 15]};
-    else e = std::string(1, c);
-    if (cite.size() + e.size() > longueur) return cite + "...";
-    cite += e;
-  }
-  return cite;
-}
+// A refusal line, with the "demofondu: " before it and its line end, in at most 300 bytes.
+constexpr std::size_t LongueurRefus = 300 - 12;
+// The value's quote gives way to this length when what is expected quotes a long part of it.
+constexpr std::size_t CiteMinimale = 8;
 }  // namespace
 
 std::string CiteValeur(std::string_view valeur) {
   // So that the refusal stays one line and nothing of the value reaches the terminal as a
   // control sequence.
-  return Echappe(valeur, 60);
+  return Cp437::Imprimable(valeur, Cp437::LongueurCitee);
 }
 
+std::string CiteChemin(std::string_view chemin) { return Cp437::Imprimable(chemin, std::string::npos); }
+
 std::string Refus(std::string_view variable, std::string_view valeur, std::string_view attendu) {
-  // What is accepted may quote a part of the value (a key, a list item): escaped as well.
-  return std::string(variable) + "='" + CiteValeur(valeur) + "' is not usable: expected " +
-         Echappe(attendu, std::string::npos);
+  // What is accepted may quote a part of the value (a key, a list item), cut as the value is by
+  // whoever quoted it: escaped here once more, which leaves printable text as it is.
+  const std::string accepte = Cp437::Imprimable(attendu, std::string::npos);
+  const auto ligne = [&](std::size_t cite) {
+    return std::string(variable) + "='" + Cp437::Imprimable(valeur, cite) + "' is not usable: expected " + accepte;
+  };
+  std::string refus = ligne(Cp437::LongueurCitee);
+  // Too long: the value's quote shrinks first (the part quoted in what is expected says where
+  // it fails), then what is expected is cut.
+  if (refus.size() > LongueurRefus) {
+    const std::size_t trop = refus.size() - LongueurRefus;
+    refus = ligne(Cp437::LongueurCitee > CiteMinimale + trop ? Cp437::LongueurCitee - trop : CiteMinimale);
+  }
+  if (refus.size() > LongueurRefus) refus = refus.substr(0, LongueurRefus - 3) + "...";
+  return refus;
 }
 
 std::optional<Touche> ToucheNommee(const std::string& nom) {

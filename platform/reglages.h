@@ -49,7 +49,11 @@ std::vector<std::string> ListeReglagesInconnus(const char* const* environnement)
 // A refused value as a refusal quotes it: every byte outside printable ASCII escaped (\n,
 // \x1b, ...), cut at 60 characters with "...".
 std::string CiteValeur(std::string_view valeur);
-// The one-line refusal: VARIABLE='value' is not usable: expected ...
+// A path in a line of the machine's (a lost capture, a film, the window program): escaped as a
+// refused value is, and whole (a refusal quotes a path it refuses as a value, cut).
+std::string CiteChemin(std::string_view chemin);
+// The one-line refusal: VARIABLE='value' is not usable: expected ... At most 300 bytes with the
+// "demofondu: " before it and its line end: the value's quote shrinks, then the rest is cut.
 std::string Refus(std::string_view variable, std::string_view valeur, std::string_view attendu);
 
 // One key name of FONDU_TOUCHES ("A", "Entree", "F1", ...), or nothing.

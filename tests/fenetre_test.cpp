@@ -390,8 +390,8 @@ TEST_F(FenetreReelle, CtrlF5SaysWhereInAbsoluteTerms) {
   fenetre_->AttendTouche();
   const std::string dit = testing::internal::GetCapturedStderr();
   std::filesystem::current_path(avant);
-  EXPECT_NE(dit.find(" " + (dossier_ / "ecran-001.png").string() + " "), std::string::npos) << dit;
-  EXPECT_NE(dit.find(" " + (dossier_ / "ecran-001-4x3.png").string() + "\n"), std::string::npos) << dit;
+  EXPECT_NE(dit.find(" '" + (dossier_ / "ecran-001.png").string() + "' "), std::string::npos) << dit;
+  EXPECT_NE(dit.find(" '" + (dossier_ / "ecran-001-4x3.png").string() + "'\n"), std::string::npos) << dit;
 }
 
 TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChoosesAnother) {
@@ -430,8 +430,8 @@ TEST_F(FenetreReelle, CtrlF6StartsAndStopsAFilmSaidInAbsoluteTerms) {
   Appuie(SDL_SCANCODE_RETURN, SDLK_RETURN);
   fenetre_->AttendTouche();
   const std::string dit = testing::internal::GetCapturedStderr();
-  EXPECT_NE(dit.find("recording a film into " + film.string()), std::string::npos) << dit;
-  EXPECT_NE(dit.find("film saved as " + film.string() + "\n"), std::string::npos) << dit;
+  EXPECT_NE(dit.find("recording a film into '" + film.string() + "'"), std::string::npos) << dit;
+  EXPECT_NE(dit.find("film saved as '" + film.string() + "'\n"), std::string::npos) << dit;
   // A GIF, whole: its signature and its trailer.
   const std::string octets = Aide::Lit(film);
   ASSERT_GT(octets.size(), 16u);

@@ -148,5 +148,22 @@ code=$?
 [ $code -eq 255 ] || echec "exit code $code after Ctrl+F9 (255 expected)"
 grep -q 'Ctrl+F9' erreurs.txt || echec "no line saying Ctrl+F9 stopped the run"
 [ -s sortie.txt ] && echec "the run went on after Ctrl+F9"
+# Standard output and error closed at start: the display's connection never takes their
+# numbers, so the duration line fails as a write to a closed output does (101, the report kept
+# on screen until a key, captured as 002-fin) and the film stays a GIF. The time-out stops a
+# run that hangs.
+mkdir "$DOSSIER/fermes" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/fermes/" && cd "$DOSSIER/fermes" || exit 1
+FONDU_ECRAN=fenetre FONDU_TOUCHES=Entree,Entree FONDU_VITESSE=hote FONDU_ATTENTES=instantanees \
+  FONDU_CAPTURES=captures FONDU_FILM=film.gif timeout 60 "$PROGRAMME" >&- 2>&- &
+PID=$!
+attend_fichier captures/002-fin.png || echec "no final capture with closed outputs"
+WID=$(fenetre)
+[ -n "$WID" ] || echec "no window with closed outputs"
+touche "$WID" Escape
+wait $PID
+code=$?
+[ $code -eq 101 ] || echec "exit code $code with closed outputs (101 expected)"
+[ "$(head -c 6 film.gif)" = GIF89a ] && [ "$(tail -c 1 film.gif)" = ";" ] || echec "the film is not a whole GIF"
+grep -q 'Dur' film.gif && echec "the duration line went into the film"
 echo "window checks passed"
 exit 0

@@ -273,7 +273,7 @@ TEST(Film, AFilmThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   } demonte{disque};
   const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", (disque / "run.gif").string()}});
   EXPECT_EQ(r.Code, 0);  // the run's own code
-  EXPECT_NE(r.Erreurs.find("the film " + (disque / "run.gif").string() + " could not be written: No space left on device"),
+  EXPECT_NE(r.Erreurs.find("the film '" + (disque / "run.gif").string() + "' could not be written: No space left on device"),
             std::string::npos)
       << r.Erreurs;
   EXPECT_TRUE(fs::is_empty(disque));

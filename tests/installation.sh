@@ -33,6 +33,14 @@ for f in 001-touche.png 002-touche.png 003-fin.png; do
   [ -f "$DOSSIER/captures/$f" ] || echec "no capture $f"
 done
 "$PROGRAMME" --version | grep -q '^DemoFondu [0-9]' || echec "no version"
+# No installation folder is compiled in: the programs work under any prefix.
+for f in "$PROGRAMME" "$DOSSIER/usr/lib/demofondu/demofondu-fenetre"; do
+  [ -e "$f" ] || continue
+  grep -aq '/usr/local/\|/lib/demofondu/demofondu-fenetre' "$f" && echec "$f holds an absolute installation path"
+done
+[ -f "$DOSSIER/usr/share/doc/demofondu/copyright" ] || echec "no copyright file"
+grep -q '^License: Expat' "$DOSSIER/usr/share/doc/demofondu/copyright" || echec "the copyright file names no licence"
+gzip -t "$DOSSIER/usr/share/doc/demofondu/changelog.gz" 2>/dev/null || echec "no changelog"
 
 # Where the window is built, its program is installed where the installed program finds it: a
 # display named (with no server behind it) hands the run to it, which maps SDL and goes on
@@ -59,10 +67,23 @@ if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2
   for paquet in $attendus; do
     echo "$DEPENDANCES" | grep -q "$paquet" || echec "the package does not declare $paquet"
   done
+  # Each package named once.
+  doubles=$(echo "$DEPENDANCES" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | uniq -d)
+  [ -z "$doubles" ] || echec "the package declares $doubles twice"
   dpkg-deb -c "$PAQUET" | grep -q '\./usr/games/demofondu$\|\./usr/bin/demofondu$' || echec "the package holds no program"
   dpkg-deb -c "$PAQUET" | grep -q 'usr/share/man/man6/demofondu.6.gz$' || echec "the package holds no manual page"
   if [ -e "$FENETRE" ]; then
     dpkg-deb -c "$PAQUET" | grep -q 'usr/lib/demofondu/demofondu-fenetre$' || echec "the package holds no window program"
+  fi
+  # Lintian-clean of errors; its warnings are each overridden with the reason, or said in the
+  # README's Install section.
+  if command -v lintian >/dev/null 2>&1; then
+    lintian --allow-root "$PAQUET" >"$DOSSIER/lintian" 2>&1
+    cat "$DOSSIER/lintian"
+    grep -q '^E: ' "$DOSSIER/lintian" && echec "lintian reports errors"
+    grep -q '^W: ' "$DOSSIER/lintian" && echec "lintian reports warnings"
+  else
+    echo "package not checked by lintian: it is missing"
   fi
 else
   echo "package not checked: dpkg-deb or dpkg-shlibdeps is missing"

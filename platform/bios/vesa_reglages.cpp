@@ -6,9 +6,13 @@
 #include <set>
 
 #include "platform/bios/vesa_carte.h"
+#include "platform/programme/cp437.h"
 
 namespace Pc::Vesa {
 namespace {
+
+// A part of the setting quoted in the refusal, cut as the refusal cuts the value.
+std::string Cite(const std::string& partie) { return Cp437::Imprimable(partie, Cp437::LongueurCitee); }
 
 std::optional<uint32_t> Nombre(const std::string& s, int base, std::size_t chiffresMax) {
   if (s.empty() || s.size() > chiffresMax) return std::nullopt;
@@ -59,7 +63,7 @@ bool LitModes(const std::string& v, uint16_t, Carte& carte, std::string& detail)
     const auto m = Hexa16(n);
     if (!m || !Cherche(*m)) {
       detail = "modes=a comma-separated list of catalogue modes (0013, 0100, 0101, 0103, 0105, "
-               "010D-0118, 0120, 0121); '" + n + "' is not one";
+               "010D-0118, 0120, 0121); '" + Cite(n) + "' is not one";
       return false;
     }
     carte.Modes.push_back(*m);
@@ -134,9 +138,21 @@ const Cle Cles[] = {
      [](const std::string& v, uint16_t m, Carte& c, std::string&) { return LitMot(v, c.AttributsMode[m]); }},
 };
 
+// The keys as a refusal lists them; the status keys said once (statut00/01/03/05), so that the
+// line keeps room for what it quotes.
 std::string NomsDesCles() {
   std::string noms;
-  for (const Cle& c : Cles) noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
+  bool statut = false;
+  for (const Cle& c : Cles) {
+    const std::string_view nom(c.Nom);
+    const bool estStatut = !c.Suffixe && nom.starts_with("statut");
+    if (estStatut && statut) {
+      noms += "/" + std::string(nom.substr(6));
+    } else {
+      noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
+    }
+    statut = estStatut;
+  }
   return noms;
 }
 
@@ -153,7 +169,7 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
     if (element.empty()) continue;
     const auto egal = element.find('=');
     if (egal == std::string::npos) {
-      erreur = "key=value items separated by ';' ('" + element + "' has no '=')";
+      erreur = "key=value items separated by ';' ('" + Cite(element) + "' has no '=')";
       return false;
     }
     const std::string cle = element.substr(0, egal), valeur = element.substr(egal + 1);
@@ -163,7 +179,7 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
     for (const Cle& c : Cles)
       if (nom == c.Nom && c.Suffixe == (point != std::string::npos)) trouvee = &c;
     if (!trouvee) {
-      erreur = "the keys " + NomsDesCles() + " ('" + cle + "' is none of them)";
+      erreur = "the keys " + NomsDesCles() + " ('" + Cite(cle) + "' is none of them)";
       return false;
     }
     uint16_t mode = 0;
@@ -178,7 +194,7 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
     // A key given twice would leave the reader guessing which one the card took.
     const std::string unique = trouvee->Suffixe ? nom + "." + std::to_string(mode) : nom;
     if (!vues.insert(unique).second) {
-      erreur = "each key once ('" + cle + "' is given twice)";
+      erreur = "each key once ('" + Cite(cle) + "' is given twice)";
       return false;
     }
     std::string detail;

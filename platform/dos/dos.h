@@ -22,4 +22,8 @@ void Reinitialise(uint32_t taille);
 namespace Pc::Execution {
 // Standard output as the DOS bytes (FONDU_SORTIE=cp437) or as UTF-8 with LF line ends.
 void Reinitialise(bool sortieCp437);
+// At the process start, before anything is opened: standard input, output and error that are
+// closed are opened on /dev/null (0 for writing, 1 and 2 for reading), so that they still fail
+// as closed ones do and no file takes their numbers.
+void GardeDescripteursStandard();
 }  // namespace Pc::Execution

@@ -2,6 +2,10 @@
 // runtime error stops, and the end of the process.
 #include "platform/programme/execution.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +21,21 @@ bool sortieCp437 = false;
 }  // namespace
 
 void Execution::Reinitialise(bool cp437) { sortieCp437 = cp437; }
+
+void Execution::GardeDescripteursStandard() {
+  // A closed 0, 1 or 2 would be taken by the next file opened (a film, the display's
+  // connection), and the duration line or a report would go into it. Opened on /dev/null the
+  // wrong way round, each still fails as a closed one does: a write to 1 or 2 fails (runtime
+  // error 101 for the duration line), a read of 0 fails. Kept across exec, for the window program.
+  for (int descripteur = 0; descripteur <= 2; ++descripteur) {
+    if (fcntl(descripteur, F_GETFD) != -1 || errno != EBADF) continue;
+    const int nul = open("/dev/null", (descripteur == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    if (nul >= 0 && nul != descripteur) {
+      dup2(nul, descripteur);
+      close(nul);
+    }
+  }
+}
 
 void TermineProcessus(uint8_t code) { throw FinProcessus{code}; }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/materiel/video.h"
+#include "platform/reglages.h"
 
 namespace Pc::Captures {
 
@@ -214,7 +215,8 @@ void Prend(const char* suffixe) {
   }
   if (raison.empty()) raison = png.Raison();
   // A capture that cannot be written does not stop the program; the user is told once a file.
-  if (!bon) std::fprintf(stderr, "demofondu: capture %s could not be written: %s\n", base.c_str(), raison.c_str());
+  if (!bon)
+    std::fprintf(stderr, "demofondu: capture '%s' could not be written: %s\n", CiteChemin(base).c_str(), raison.c_str());
 }
 
 bool EcritPng(const std::string& chemin, const Rendu::Image& image) {

@@ -55,16 +55,16 @@ void PasseAuProgrammeFenetre(char** argv) {
   if (FenetreLiee() || !EcranNomme() || Defini(Relaye)) return;
   const auto ici = DossierProgramme();
   if (ici.empty()) return;
-  const std::filesystem::path candidats[] = {
-      ici / Fenetre::NomProgramme, ici.parent_path() / "lib" / "demofondu" / Fenetre::NomProgramme,
-      std::filesystem::path(FONDU_DOSSIER_PROGRAMMES) / Fenetre::NomProgramme};
+  // Beside the program (the build's folder), or where an installation under any prefix puts it.
+  const std::filesystem::path candidats[] = {ici / Fenetre::NomProgramme,
+                                             ici.parent_path() / "lib" / "demofondu" / Fenetre::NomProgramme};
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
     setenv(Relaye, "1", 1);
     execv(chemin.c_str(), argv);
     // Still here: the run goes on headless, as it does where no window program is installed.
-    std::fprintf(stderr, "demofondu: the window program %s could not be started: %s\n", chemin.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "demofondu: the window program '%s' could not be started: %s\n",
+                 CiteChemin(chemin.string()).c_str(), std::strerror(errno));
     unsetenv(Relaye);
     return;
   }

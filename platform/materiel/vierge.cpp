@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -34,15 +35,19 @@ void MemoireVierge::Dimensionne(std::size_t taille) {
   reserve_ = taille ? taille : 1;
 #if defined(__linux__)
   void* p = mmap(nullptr, reserve_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) std::abort();  // the machine cannot exist without its memory
+  if (p == MAP_FAILED) throw std::bad_alloc();  // the machine cannot exist without its memory
   octets_ = static_cast<uint8_t*>(p);
 #else
   octets_ = static_cast<uint8_t*>(std::calloc(reserve_, 1));
-  if (!octets_) std::abort();
+  if (!octets_) throw std::bad_alloc();
 #endif
 }
 
 void MemoireVierge::Efface() {
+  if (!octets_) {
+    Dimensionne(taille_);
+    return;
+  }
 #if defined(__linux__)
   if (madvise(octets_, reserve_, MADV_DONTNEED) == 0) return;
 #endif

@@ -8,7 +8,9 @@ namespace Pc {
 
 class MemoireVierge {
  public:
-  explicit MemoireVierge(std::size_t taille) { Dimensionne(taille); }
+  // Mapped at the first Dimensionne or Efface (the power-on), not before: a process that only
+  // answers --help maps nothing. A host that refuses the memory throws std::bad_alloc.
+  explicit MemoireVierge(std::size_t taille) : taille_(taille) {}
   ~MemoireVierge();
   MemoireVierge(const MemoireVierge&) = delete;
   MemoireVierge& operator=(const MemoireVierge&) = delete;

@@ -1,4 +1,5 @@
-// Code page 437 to UTF-8, for the host's terminal and the window title.
+// Code page 437 to UTF-8, for the host's terminal and the window title; host bytes quoted as
+// printable ASCII.
 #include "platform/programme/cp437.h"
 
 namespace Pc::Cp437 {
@@ -34,6 +35,23 @@ std::string EnUtf8(std::string_view octets, bool controles) {
     }
   }
   return s;
+}
+
+std::string Imprimable(std::string_view octets, std::size_t longueur) {
+  static const char chiffres[] = "0123456789abcdef";
+  std::string cite;
+  for (const char c : octets) {
+    const auto o = static_cast<unsigned char>(c);
+    std::string e;
+    if (o == '\n') e = "\\n";
+    else if (o == '\r') e = "\\r";
+    else if (o == '\t') e = "\\t";
+    else if (o < 0x20 || o >= 0x7F) e = {'\\', 'x', chiffres[o >> 4], chiffres[o & 15]};
+    else e = std::string(1, c);
+    if (cite.size() + e.size() > longueur) return cite + "...";
+    cite += e;
+  }
+  return cite;
 }
 
 }  // namespace Pc::Cp437

@@ -34,6 +34,13 @@ inline constexpr char32_t VersUnicode[256] = {
 // such (terminal output) instead of their glyphs.
 std::string EnUtf8(std::string_view octets, bool controles);
 
+// Bytes as one printable ASCII line, for quoting what the host gave (a setting, a path): every
+// byte outside printable ASCII as an escape (\n, \r, \t, \x1b, \xc3, ...), at most longueur
+// characters, then "..." when cut.
+std::string Imprimable(std::string_view octets, std::size_t longueur);
+// How much of a refused value, or of a part of it, a refusal line quotes.
+inline constexpr std::size_t LongueurCitee = 60;
+
 // Code page 437 byte of a code point; -1 when it has none. ASCII maps to itself; glyphesBas:
 // the glyphs of the control codes (the section sign is 15h) count too, as typed text may hold.
 constexpr int DepuisUnicode(char32_t c, bool glyphesBas = false) {

@@ -1,7 +1,7 @@
 // Fuzz target: the settings parsers. The input is a set of FONDU_* values, read through an
 // injected environment by Pc::LitReglages, then FONDU_VESA by the power-on. A refused setting
-// must give exactly one line of printable text, whatever bytes the value held, and so must the
-// warning for a FONDU_ variable that is no setting.
+// must give exactly one line of printable text, at most 300 bytes, whatever bytes the value held,
+// and so must the warning for a FONDU_ variable that is no setting.
 #include <unistd.h>
 
 #include <cstddef>
@@ -41,9 +41,10 @@ const std::string& Prive() {
   return *dossier;
 }
 
-// One line, every byte printable ASCII, something said.
+// One line, every byte printable ASCII, something said, at most 300 bytes once written with
+// "demofondu: " before it and its line end.
 void ExigeUneLigne(const std::string& message, const std::map<std::string, std::string>& valeurs) {
-  bool bon = !message.empty();
+  bool bon = !message.empty() && message.size() + 12 <= 300;
   for (const char c : message) bon = bon && c >= 0x20 && c < 0x7F;
   if (bon) return;
   std::fprintf(stderr, "refusal is not one printable line (%zu bytes):\n", message.size());

@@ -7,6 +7,8 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <dlfcn.h>
 #endif
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -371,11 +374,12 @@ class FrontalFenetre final : public Frontal {
         raison = b.Raison();
         break;
       }
-      std::fprintf(stderr, "demofondu: screen saved as %s and %s\n", simple.c_str(), agrandi.c_str());
+      std::fprintf(stderr, "demofondu: screen saved as '%s' and '%s'\n", CiteChemin(simple.string()).c_str(),
+                   CiteChemin(agrandi.string()).c_str());
       return;
     }
-    std::fprintf(stderr, "demofondu: the screen could not be saved in %s: %s (FONDU_CAPTURES chooses another folder)\n",
-                 dossier.c_str(), raison.c_str());
+    std::fprintf(stderr, "demofondu: the screen could not be saved in '%s': %s (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str(),
+                 raison.c_str());
   }
 
   // Ctrl+F6: a film of what the window shows, film-NNN.gif under the first free number, said
@@ -385,9 +389,10 @@ class FrontalFenetre final : public Frontal {
     std::string raison;
     if (film_.Ouvert()) {
       if (film_.Ferme(Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: film saved as %s\n", cheminFilm_.c_str());
+        std::fprintf(stderr, "demofondu: film saved as '%s'\n", CiteChemin(cheminFilm_).c_str());
       else
-        std::fprintf(stderr, "demofondu: the film %s could not be written: %s\n", cheminFilm_.c_str(), raison.c_str());
+        std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(cheminFilm_).c_str(),
+                     raison.c_str());
       return;
     }
     std::error_code erreur;
@@ -400,14 +405,14 @@ class FrontalFenetre final : public Frontal {
       if (fs::exists(chemin, erreur)) continue;
       cheminFilm_ = chemin.string();
       if (film_.Ouvre(cheminFilm_, Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: recording a film into %s (Ctrl+F6 again to stop)\n", cheminFilm_.c_str());
+        std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
+                     CiteChemin(cheminFilm_).c_str());
       else
-        std::fprintf(stderr, "demofondu: no film can be made in %s: %s (FONDU_CAPTURES chooses another folder)\n",
-                     dossier.c_str(), raison.c_str());
+        std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str(),
+                     raison.c_str());
       return;
     }
-    std::fprintf(stderr, "demofondu: no film can be made in %s: no free name (FONDU_CAPTURES chooses another folder)\n",
-                 dossier.c_str());
+    std::fprintf(stderr, "demofondu: no film can be made in '%s': no free name (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str());
   }
 
   const bool aspectCarre_;
@@ -464,18 +469,52 @@ bool EcranNomme() {
 #endif
 }
 
+// SDL's video drivers whose windows a person can see. The others (dummy, offscreen, and evdev,
+// which is the dummy driver with the console's keyboard) draw where nobody looks: no display,
+// so no window by default (a run would wait for keys nobody can press).
+bool PiloteVisible(const char* pilote) {
+  static const char* const visibles[] = {
+      "x11",   "wayland", "kmsdrm", "directfb", "rpi",  "vivante",    "cocoa", "windows",
+      "winrt", "uikit",   "android", "haiku",   "vita", "emscripten", "psp",   "ps2",
+      "n3ds",  "riscos",  "ngage",   "qnx",     "DIVE", "VMAN"};
+  if (!pilote) return false;
+  for (const char* visible : visibles)
+    if (SDL_strcasecmp(pilote, visible) == 0) return true;
+  return false;
+}
+
+// While SDL looks for a display, what its client libraries write on standard error (libwayland's
+// "error: XDG_RUNTIME_DIR ..." with no compositor, Xlib's complaints about authorisation) is not
+// one of the machine's lines: standard error points at /dev/null meanwhile, and the machine
+// says in its own one line what became of the window.
+class ErreursSdlTues {
+ public:
+  ErreursSdlTues() : garde_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+    const int nul = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (garde_ >= 0 && nul >= 0) dup2(nul, STDERR_FILENO);
+    if (nul >= 0) close(nul);
+  }
+  ~ErreursSdlTues() {
+    if (garde_ < 0) return;
+    dup2(garde_, STDERR_FILENO);
+    close(garde_);
+  }
+  ErreursSdlTues(const ErreursSdlTues&) = delete;
+  ErreursSdlTues& operator=(const ErreursSdlTues&) = delete;
+
+ private:
+  const int garde_;
+};
+
 }  // namespace
 
 bool Fenetre::Possible() {
   static const bool possible = [] {
     if (!EcranNomme()) return false;
     PrepareSdl();
+    const ErreursSdlTues silence;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    // SDL's dummy and offscreen drivers draw where nobody looks: no display, so no window by
-    // default (a run would wait for keys nobody can press).
-    const char* pilote = SDL_GetCurrentVideoDriver();
-    const bool invisible = pilote && (SDL_strcasecmp(pilote, "dummy") == 0 || SDL_strcasecmp(pilote, "offscreen") == 0);
-    const bool ecran = !invisible && SDL_GetNumVideoDisplays() > 0;
+    const bool ecran = PiloteVisible(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ecran;
   }();
@@ -484,6 +523,7 @@ bool Fenetre::Possible() {
 
 std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
   PrepareSdl();
+  std::optional<ErreursSdlTues> silence(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // 960x720 (three times a 320x240 picture) unless the desktop is smaller; then the largest
   // 4:3 size that fits in it.
@@ -501,6 +541,7 @@ std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(fenetre, 160, 120);
+  silence.reset();
   auto frontal = std::make_unique<FrontalFenetre>(reglages, fenetre);
   frontal->MesureFenetre();
   frontal->Presente(true);

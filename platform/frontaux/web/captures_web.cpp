@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "platform/frontaux/captures.h"
+#include "platform/reglages.h"
 
 namespace Pc::Captures {
 
 void Reinitialise(const std::string& dossier) {
   if (!dossier.empty())
-    std::fprintf(stderr, "demofondu: FONDU_CAPTURES='%s': this build writes no captures\n", dossier.c_str());
+    std::fprintf(stderr, "demofondu: FONDU_CAPTURES='%s': this build writes no captures\n",
+                 CiteChemin(dossier).c_str());
 }
 
 void Prend(const char*) {}
