@@ -411,7 +411,7 @@ TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChooses
   fenetre_->AttendTouche();
   const std::string dit = testing::internal::GetCapturedStderr();
   for (const std::string debut : {"the screen could not be saved in ", "no film can be made in "})
-    EXPECT_NE(dit.find(debut + refuse + ": Not a directory (FONDU_CAPTURES chooses another folder)\n"), std::string::npos)
+    EXPECT_NE(dit.find(debut + "'" + refuse + "': Not a directory (FONDU_CAPTURES chooses another folder)\n"), std::string::npos)
         << dit;
 }
 

@@ -6,6 +6,7 @@
 #ifdef FONDU_AVEC_FENETRE
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ bool FenetreLiee() { return FonduFenetrePossible && FonduCreeFrontalFenetre; }
 
 // Where the window program was first looked for, when a display was named and none was found:
 // a copy of bin/demofondu alone would otherwise be told that no display is reachable.
-std::string programmeManquant;
+std::array<std::string, 2> programmeManquant;  // where the window program was looked for, when missing
 
 std::filesystem::path DossierProgramme() {
   std::error_code e;
@@ -68,15 +69,15 @@ void PasseAuProgrammeFenetre(char** argv) {
     unsetenv(Relaye);
     return;
   }
-  programmeManquant = candidats[0].string();
+  programmeManquant = {candidats[0].string(), candidats[1].string()};
 }
 
 bool FenetrePossible() { return EcranNomme() && FenetreLiee() && FonduFenetrePossible(); }
 
 std::string RaisonSansFenetre() {
-  if (!programmeManquant.empty())
+  if (!programmeManquant[0].empty())
     return std::string("the window program ") + Fenetre::NomProgramme + " is missing: looked for '" +
-           CiteValeur(programmeManquant) + "' and in '" + CiteValeur(FONDU_DOSSIER_PROGRAMMES) + "'";
+           CiteValeur(programmeManquant[0]) + "' and '" + CiteValeur(programmeManquant[1]) + "'";
   return "no display reachable";
 }
 
