@@ -147,13 +147,7 @@ int Execute(void (*programme)()) {
 std::string TexteVersion() { return std::string("DemoFondu ") + FONDU_VERSION + "\n"; }
 
 std::string TexteAide() {
-  std::string aide = TexteAideReglages();
-  // Settings whose rows are on their way into the table: named here until they are there.
-  const std::pair<const char*, const char*> annonces[] = {
-      {"FONDU_VITESSE", "  FONDU_VITESSE: '386', '486' (paced as that PC) or 'hote' (as fast as the host); default 386\n"},
-      {"FONDU_FILM", "  FONDU_FILM: a GIF file to write with every frame the screen showed; default none\n"}};
-  for (const auto& [variable, ligne] : annonces)
-    if (aide.find(std::string("  ") + variable + ":") == std::string::npos) aide += ligne;
+  const std::string aide = TexteAideReglages();
   return "Usage: demofondu [--help | --version]\n"
          "A DOS graphics demo on a small virtual PC: it shows Aube.pcx and Brume.pcx from the current\n"
          "folder, turns them to gray, morphs the second into the first and prints how long it took.\n"

@@ -53,7 +53,6 @@ void Reinitialise(Vitesse v) {
   couts = &CoutsDe(v);
 }
 
-Vitesse VitesseActuelle() { return vitesse; }
 bool Cadencee() { return vitesse != Vitesse::Hote; }
 
 void LectureVideo(uint32_t octets) {

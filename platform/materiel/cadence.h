@@ -27,7 +27,6 @@ const Couts& CoutsDe(Vitesse vitesse);
 
 // Power-on: the machine runs at this pace from now on.
 void Reinitialise(Vitesse vitesse);
-Vitesse VitesseActuelle();
 // Whether accesses are charged (any speed but hote). While paced, video memory has no host
 // view (Pc::Acces gives none), so that every access to it is seen and charged.
 bool Cadencee();
