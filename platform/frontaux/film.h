@@ -1,6 +1,6 @@
 // A film of the screen: every frame the VGA showed at 70 Hz, in the machine's time, as an
 // animated GIF on a 640x400 canvas (a monitor shows every mode at the same size). The file is
-// written aside and renamed when the film ends, so it is whole or absent.
+// written aside (Aparte) and put in place when the film ends, so it is whole or absent.
 #pragma once
 #include <cstdint>
 #include <memory>

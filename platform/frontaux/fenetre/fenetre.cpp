@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/frontaux/captures.h"
+#include "platform/frontaux/aparte.h"
 #include "platform/frontaux/film.h"
 #include "platform/materiel/horloge.h"
 #include "platform/programme/execution.h"
@@ -355,7 +355,7 @@ class FrontalFenetre final : public Frontal {
       std::snprintf(nom, sizeof nom, "ecran-%03u", n);
       const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
       if (fs::exists(simple, erreur) || fs::exists(agrandi, erreur)) continue;
-      Captures::Aparte a(simple.string()), b(agrandi.string());
+      Aparte a(simple.string()), b(agrandi.string());
       if (!a.EcritPng(image) || !b.EcritPng(grande)) {
         raison = !a.Raison().empty() ? a.Raison() : b.Raison();
         break;

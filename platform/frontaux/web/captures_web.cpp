@@ -13,6 +13,4 @@ void Reinitialise(const std::string& dossier) {
 
 void Prend(const char*) {}
 
-bool EcritPng(const std::string&, const Rendu::Image&) { return false; }
-
 }  // namespace Pc::Captures
