@@ -55,4 +55,40 @@ void Prend(const char* suffixe) {
   if (!bon) std::fprintf(stderr, "demofondu: capture %s could not be written: %s\n", base.c_str(), raison.c_str());
 }
 
+// The names are taken by linking, which never replaces, so another run saving into the same
+// folder at the same moment keeps its files.
+void Photographie(const std::string& captures, const Rendu::Image& image, const Rendu::Image& grande) {
+  namespace fs = std::filesystem;
+  // Said as an absolute path: the user's folder need not be the program's.
+  std::error_code erreur;
+  const fs::path dossier = fs::absolute(captures.empty() ? fs::path(".") : fs::path(captures), erreur).lexically_normal();
+  fs::create_directories(dossier, erreur);
+  std::string raison = "no free name";
+  for (unsigned n = 1; n < 100000; ++n) {
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "ecran-%03u", n);
+    const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
+    if (fs::exists(simple, erreur) || fs::exists(agrandi, erreur)) continue;
+    Aparte a(simple.string()), b(agrandi.string());
+    if (!a.EcritPng(image) || !b.EcritPng(grande)) {
+      raison = !a.Raison().empty() ? a.Raison() : b.Raison();
+      break;
+    }
+    if (!a.Publie(false)) {
+      if (a.Existait()) continue;
+      raison = a.Raison();
+      break;
+    }
+    if (!b.Publie(false)) {
+      a.Retire();
+      if (b.Existait()) continue;
+      raison = b.Raison();
+      break;
+    }
+    std::fprintf(stderr, "demofondu: screen saved as %s and %s\n", simple.c_str(), agrandi.c_str());
+    return;
+  }
+  std::fprintf(stderr, "demofondu: the screen could not be saved in %s: %s\n", dossier.c_str(), raison.c_str());
+}
+
 }  // namespace Pc::Captures

@@ -11,12 +11,11 @@
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/video.h"
 
 namespace Pc::Film {
 namespace {
-
-constexpr uint64_t ImagesParSeconde = 70;
 
 // The palette entry nearest to black, for the bars around a picture that does not fill the canvas.
 uint8_t PlusSombre(const uint8_t (&palette)[256][3]) {
@@ -232,7 +231,7 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
 void Enregistreur::Image(uint64_t instant) {
   Etat& e = *etat_;
   if (!e.gif) return;
-  const uint64_t image = instant * ImagesParSeconde / 1000000;
+  const uint64_t image = uint64_t(Trames::De(int64_t(instant)));
   const bool change = e.vu.Change(Rendu::CurseurVisible(image), Rendu::ClignotementVisible(image));
   if (e.attente && !change) return;
   Canevas c = CanevasEcran(image);

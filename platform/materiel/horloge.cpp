@@ -8,11 +8,12 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/materiel/trames.h"
+
 namespace Pc::Horloge {
 namespace {
 using Stable = std::chrono::steady_clock;
 constexpr uint64_t MicrosParJour = 86400ull * 1000000ull;
-constexpr int64_t NanosParSeconde = 1000000000;
 // 1193182 / 65536 ticks a second: the tick count at a time t is t * Hertz / MicrosParTick.
 constexpr int64_t Hertz = 1193182, MicrosParTick = 65536ll * 1000000;
 
@@ -31,7 +32,7 @@ int64_t prochaineRetrace = 0;
 // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
 int derniereSonde = 0;
 
-int64_t DivisionEntiere(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+using Trames::DivisionEntiere;
 
 uint64_t HeureLocale() {
   const auto maintenant = std::chrono::system_clock::now();
@@ -48,12 +49,9 @@ int64_t EcouleHote() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Stable::now() - allumage).count();
 }
 
-// Frame k starts k / 70 s after power-on (rounded up to a nanosecond).
-int64_t DebutImage(int64_t k) { return DivisionEntiere(k * NanosParSeconde + 69, 70); }
-int64_t ImageDe(int64_t ns) {
-  const int64_t s = DivisionEntiere(ns, NanosParSeconde);
-  return s * 70 + (ns - s * NanosParSeconde) * 70 / NanosParSeconde;
-}
+// Paced, frames count from power-on in nanoseconds.
+int64_t DebutImage(int64_t k) { return Trames::Debut(k, Trames::Nano); }
+int64_t ImageDe(int64_t ns) { return Trames::De(ns, Trames::Nano); }
 void PlaceRetrace() { prochaineRetrace = DebutImage(ImageDe(ecoule) + 1); }
 
 // With real waits: sleeps (through the front end, which keeps the window alive) until the
@@ -122,9 +120,9 @@ bool SondeRetrace() {
   if (vu == derniereSonde) {
     // Frame k spans [k/70 s, (k+1)/70 s) from midnight; its retrace is its first 1.1 ms.
     const uint64_t t = Maintenant();
-    const uint64_t k = t * 70 / 1000000;
-    const uint64_t debutSuivante = ((k + 1) * 1000000 + 69) / 70;
-    const uint64_t finRetrace = (k * 1000000 + 77000 + 69) / 70;
+    const int64_t k = Trames::De(int64_t(t));
+    const uint64_t debutSuivante = uint64_t(Trames::Debut(k + 1));
+    const uint64_t finRetrace = uint64_t(Trames::DivisionEntiere(k * Trames::Micro + 77000 + 69, 70));
     const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
     decalage += int64_t(vers - t);
   }

@@ -14,15 +14,12 @@
 #include <cstring>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "platform/frontaux/aparte.h"
-#include "platform/frontaux/film.h"
-#include "platform/materiel/horloge.h"
+#include "platform/frontaux/captures.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/programme/execution.h"
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 #include "platform/frontaux/fenetre/echelle.h"
@@ -93,7 +90,6 @@ class FrontalFenetre final : public Frontal {
   }
 
   ~FrontalFenetre() override {
-    if (film_.Ouvert()) BasculeFilm();  // a film being made ends with the window, whole
     if (intermediaire_) SDL_FreeSurface(intermediaire_);
     SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,7 +155,6 @@ class FrontalFenetre final : public Frontal {
   // force: draw even when the screen has not changed since the last frame.
   void Presente(bool force) {
     ++images_;
-    if (film_.Ouvert()) film_.Image(Horloge::Maintenant());
     const bool curseur = Rendu::CurseurVisible(images_);
     const bool clignotement = Rendu::ClignotementVisible(images_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
@@ -316,7 +311,7 @@ class FrontalFenetre final : public Frontal {
     }
     // Ctrl+F6 starts and stops a film (Ctrl+Alt with a function key switches consoles).
     if (k.scancode == SDL_SCANCODE_F6 && (mod & KMOD_CTRL)) {
-      BasculeFilm();
+      Enregistrement::BasculeFilm(captures_);
       return;
     }
     const auto t = Fenetre::ToucheSdl(k.scancode, k.sym, mod);
@@ -333,84 +328,20 @@ class FrontalFenetre final : public Frontal {
     return t;
   }
 
-  // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it, under the first
-  // number whose two names are free. The names are taken by linking, which never replaces, so
-  // another run saving into the same folder at the same moment keeps its files.
+  // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it.
   void Photographie() {
-    namespace fs = std::filesystem;
     const auto image = Rendu::ImageEcran(false, true);
-    // Said as an absolute path: the user's folder need not be the program's.
-    std::error_code erreur;
-    const fs::path dossier = fs::absolute(captures_.empty() ? fs::path(".") : fs::path(captures_), erreur).lexically_normal();
-    fs::create_directories(dossier, erreur);
     Rendu::Image grande;
     const auto taille = Fenetre::TaillePhotoAgrandie(image.Hauteur);
     grande.Largeur = taille.Largeur;
     grande.Hauteur = taille.Hauteur;
     grande.Pixels = Fenetre::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
                                       grande.Hauteur);
-    std::string raison = "no free name";
-    for (unsigned n = 1; n < 100000; ++n) {
-      char nom[32];
-      std::snprintf(nom, sizeof nom, "ecran-%03u", n);
-      const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
-      if (fs::exists(simple, erreur) || fs::exists(agrandi, erreur)) continue;
-      Aparte a(simple.string()), b(agrandi.string());
-      if (!a.EcritPng(image) || !b.EcritPng(grande)) {
-        raison = !a.Raison().empty() ? a.Raison() : b.Raison();
-        break;
-      }
-      if (!a.Publie(false)) {
-        if (a.Existait()) continue;
-        raison = a.Raison();
-        break;
-      }
-      if (!b.Publie(false)) {
-        a.Retire();
-        if (b.Existait()) continue;
-        raison = b.Raison();
-        break;
-      }
-      std::fprintf(stderr, "demofondu: screen saved as %s and %s\n", simple.c_str(), agrandi.c_str());
-      return;
-    }
-    std::fprintf(stderr, "demofondu: the screen could not be saved in %s: %s\n", dossier.c_str(), raison.c_str());
-  }
-
-  // Ctrl+F6: a film of what the window shows, film-NNN.gif under the first free number, said
-  // as an absolute path when it starts and when it is written.
-  void BasculeFilm() {
-    namespace fs = std::filesystem;
-    std::string raison;
-    if (film_.Ouvert()) {
-      if (film_.Ferme(Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: film saved as %s\n", cheminFilm_.c_str());
-      else
-        std::fprintf(stderr, "demofondu: the film %s could not be written: %s\n", cheminFilm_.c_str(), raison.c_str());
-      return;
-    }
-    std::error_code erreur;
-    const fs::path dossier = fs::absolute(captures_.empty() ? fs::path(".") : fs::path(captures_), erreur).lexically_normal();
-    fs::create_directories(dossier, erreur);
-    for (unsigned n = 1; n < 100000; ++n) {
-      char nom[32];
-      std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
-      const fs::path chemin = dossier / nom;
-      if (fs::exists(chemin, erreur)) continue;
-      cheminFilm_ = chemin.string();
-      if (film_.Ouvre(cheminFilm_, Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: recording a film into %s (Ctrl+F6 again to stop)\n", cheminFilm_.c_str());
-      else
-        std::fprintf(stderr, "demofondu: no film can be made in %s: %s\n", dossier.c_str(), raison.c_str());
-      return;
-    }
-    std::fprintf(stderr, "demofondu: no film can be made in %s: no free name\n", dossier.c_str());
+    Captures::Photographie(captures_, image, grande);
   }
 
   const bool aspectCarre_;
   const std::string captures_;
-  Film::Enregistreur film_;
-  std::string cheminFilm_;
   SDL_Window* const fenetre_;
   SDL_Surface* intermediaire_ = nullptr;
   std::vector<uint32_t> source_;

@@ -12,5 +12,6 @@ void Reinitialise(const std::string& dossier) {
 }
 
 void Prend(const char*) {}
+void Photographie(const std::string&, const Rendu::Image&, const Rendu::Image&) {}
 
 }  // namespace Pc::Captures
