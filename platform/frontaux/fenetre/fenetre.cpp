@@ -27,6 +27,7 @@
 #include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/vga.h"
 #include "platform/materiel/video.h"
 
@@ -35,7 +36,6 @@ namespace Pc {
 namespace {
 
 using Montre = std::chrono::steady_clock;
-constexpr auto Periode = std::chrono::nanoseconds(1'000'000'000 / 70);
 // The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
 constexpr size_t TailleFile = 16;
 constexpr const char* Titre = "DemoFondu";
@@ -86,7 +86,7 @@ class FrontalFenetre final : public Frontal {
  public:
   FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
       : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
-    prochaine_ = Montre::now();
+    origine_ = prochaine_ = Montre::now();
   }
 
   ~FrontalFenetre() override {
@@ -132,7 +132,7 @@ class FrontalFenetre final : public Frontal {
   void RetourVertical(uint64_t) override {
     Pompe();
     Presente(false);
-    prochaine_ = Montre::now() + 2 * Periode;
+    prochaine_ = DebutTrame(TrameDe(Montre::now()) + 2);
   }
 
   void Termine(uint8_t code) override {
@@ -230,8 +230,17 @@ class FrontalFenetre final : public Frontal {
   void ImageDue(Montre::time_point t) {
     Pompe();
     Presente(false);
-    prochaine_ += Periode;
-    if (prochaine_ <= t) prochaine_ = t + Periode;  // fallen behind: no burst of late frames
+    // The next frame of the host's clock: one fallen behind skips the frames it missed rather
+    // than showing a burst of late ones.
+    prochaine_ = DebutTrame(TrameDe(t) + 1);
+  }
+
+  // The window's own 70 Hz frames, counted on the host's clock from the window's opening.
+  int64_t TrameDe(Montre::time_point t) const {
+    return Trames::De(std::chrono::duration_cast<std::chrono::nanoseconds>(t - origine_).count(), Trames::Nano);
+  }
+  Montre::time_point DebutTrame(int64_t k) const {
+    return origine_ + std::chrono::nanoseconds(Trames::Debut(k, Trames::Nano));
   }
 
   // Sleeps until reveil or the next host event, never spinning.
@@ -348,7 +357,7 @@ class FrontalFenetre final : public Frontal {
   Rendu::EcranVu vu_;  // what the last frame drawn showed
   bool aRedessiner_ = true;
   Fenetre::Echelle echelle_;
-  Montre::time_point prochaine_;
+  Montre::time_point origine_, prochaine_;
   unsigned images_ = 0;
   std::deque<Touche> file_;
   bool texteAttendu_ = false;

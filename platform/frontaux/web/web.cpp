@@ -13,6 +13,7 @@
 
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/trames.h"
 
 namespace Pc {
 namespace {
@@ -30,7 +31,6 @@ EM_JS(void, PageEtat, (const char* etat, double valeur), {
   if (Module['fonduEtat']) Module['fonduEtat'](UTF8ToString(etat), valeur);
 });
 
-constexpr double PeriodeMs = 1000.0 / 70;
 // The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
 constexpr size_t TailleFile = 16;
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
@@ -39,7 +39,7 @@ constexpr uint64_t PauseNommeeUs = 100000;
 class FrontalWeb final : public Frontal {
  public:
   explicit FrontalWeb(const Reglages& reglages) : carre_(reglages.AspectCarre) {
-    prochaine_ = emscripten_get_now();
+    origine_ = prochaine_ = emscripten_get_now();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &FrontalWeb::Appui);
     Presente(true);
     PageEtat("travail", 0);
@@ -89,8 +89,9 @@ class FrontalWeb final : public Frontal {
   void ImageDue() {
     Presente(false);
     const double t = emscripten_get_now();
-    prochaine_ += PeriodeMs;
-    if (prochaine_ <= t) prochaine_ = t + PeriodeMs;  // fallen behind: no burst of late frames
+    // The page's 70 Hz frames from its start: one fallen behind skips those it missed.
+    const int64_t trame = Trames::De(int64_t((t - origine_) * 1000));
+    prochaine_ = origine_ + double(Trames::Debut(trame + 1)) / 1000;
   }
 
   // Gives the thread to the browser until reveil or the next frame, whichever comes first.
@@ -143,7 +144,7 @@ class FrontalWeb final : public Frontal {
   }
 
   const bool carre_;
-  double prochaine_ = 0;
+  double origine_ = 0, prochaine_ = 0;
   unsigned images_ = 0;
   std::vector<uint32_t> mots_, rgba_;
   Rendu::EcranVu vu_;  // what the last frame sent showed
