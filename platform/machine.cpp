@@ -8,17 +8,9 @@
 #include <utility>
 #include <unistd.h>
 
-#include "platform/bios/vesa.h"
-#include "platform/dos/dos.h"
 #include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
-#include "platform/materiel/cadence.h"
-#include "platform/materiel/clavier.h"
-#include "platform/materiel/horloge.h"
-#include "platform/materiel/memoire.h"
-#include "platform/materiel/vga.h"
-#include "platform/materiel/video.h"
 #include "platform/programme/execution.h"
 
 #ifndef FONDU_VERSION
@@ -35,30 +27,54 @@ bool Defini(const char* valeur) { return valeur && *valeur; }
 Frontal& FrontalActuel() { return Enregistrement::Relais(); }
 void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
 
+namespace {
+// Never without a machine: a program called before any power-on finds the default one.
+std::unique_ptr<Machine> actuelle;
+}  // namespace
+
+Machine& MachineActuelle() {
+  if (!actuelle) {
+    std::string erreur;
+    Allume(Reglages{}, erreur);
+  }
+  return *actuelle;
+}
+
 bool Allume(const Reglages& r, std::string& erreur) {
-  // The power-on's own work is not the program's: it is not charged.
-  Cadence::Reinitialise(Cadence::Vitesse::Hote);
-  Memoire::Reinitialise();
-  Vga::Reinitialise();
-  Horloge::Reinitialise(r.AttentesInstantanees, r.Vitesse != Cadence::Vitesse::Hote, FrontalActuel());
-  Clavier::Reinitialise(r.Touches, FrontalActuel());
-  Tas::Reinitialise(r.Memoire);
-  Dos::Reinitialise();
-  Execution::Reinitialise(r.SortieCp437);
-  // The VESA card sizes video memory and clears it, and may start in one of its modes.
+  // Every device from its settings, each on its own; the card's start below needs them all.
   std::string attendu;
-  if (!Vesa::Configure(r.Vesa, attendu)) {
+  auto vesa = Vesa::Cree(r.Vesa, attendu);
+  if (!vesa) {
+    actuelle.reset();
     erreur = Refus("FONDU_VESA", r.Vesa, attendu);
     return false;
   }
-  Cadence::Reinitialise(r.Vitesse);
+  Frontal& frontal = FrontalActuel();
+  auto machine = std::make_unique<Machine>(Machine{
+      Cadence::Cree(r.Vitesse),
+      Horloge::Cree(r.AttentesInstantanees, r.Vitesse != Cadence::Vitesse::Hote, frontal),
+      Memoire::Cree(),
+      Video::Cree(),
+      Dac::Cree(),
+      Vga::Cree(),
+      Clavier::Cree(r.Touches, frontal),
+      std::move(vesa),
+      Dos::Cree(),
+      Tas::Cree(r.Memoire),
+      Execution::Cree(r.SortieCp437),
+  });
+  actuelle = std::move(machine);
+  // The VESA card sizes video memory and may start in one of its modes: the power-on's own
+  // work, not the program's, so the pace charges from the end of it on.
+  Vesa::Demarre();
+  Cadence::MetEnService();
   return Enregistrement::Allume(r, erreur);
 }
 
 int Execute(void (*programme)()) {
   uint8_t code = 0;
   // The PC's time starts with the program, not with the host's set-up (the window opening).
-  Horloge::Recale();
+  Horloge::CaleHoteSurMachine();
   try {
     programme();
   } catch (const FinProcessus& fin) {
@@ -146,5 +162,18 @@ int Principal(int argc, char** argv, void (*programme)()) {
   InstalleFrontal(nullptr);
   return code;
 }
+
+// Each device's view of the machine powered on now.
+Cadence::Etat& Cadence::Actuel() { return *MachineActuelle().Cadence; }
+Horloge::Etat& Horloge::Actuel() { return *MachineActuelle().Horloge; }
+Memoire::Etat& Memoire::Actuel() { return *MachineActuelle().Memoire; }
+Video::Etat& Video::Actuel() { return *MachineActuelle().Video; }
+Dac::Etat& Dac::Actuel() { return *MachineActuelle().Dac; }
+Vga::Etat& Vga::Actuel() { return *MachineActuelle().Vga; }
+Clavier::Etat& Clavier::Actuel() { return *MachineActuelle().Clavier; }
+Vesa::Etat& Vesa::Actuel() { return *MachineActuelle().Vesa; }
+Dos::Etat& Dos::Actuel() { return *MachineActuelle().Dos; }
+Tas::Etat& Tas::Actuel() { return *MachineActuelle().Tas; }
+Execution::Etat& Execution::Actuel() { return *MachineActuelle().Execution; }
 
 }  // namespace Pc

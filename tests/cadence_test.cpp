@@ -115,9 +115,9 @@ TEST(Cadence, ThePacedClockStartsAtAWholeTickAndMovesOnlyWithCharges) {
   EXPECT_EQ(Pc::Horloge::Ticks(), ticks == 0 ? Pc::Horloge::TicksParJour - 1 : ticks - 1);
   Pc::Horloge::Decale(1);
   // 54925 us later (one tick is 54925.4 us) the count has moved on by exactly one.
-  for (int i = 0; i < 54925; ++i) Pc::Horloge::Avance(1000);
+  for (int i = 0; i < 54925; ++i) Pc::Horloge::AjouteCout(1000);
   EXPECT_EQ(Pc::Horloge::Ticks(), ticks);
-  Pc::Horloge::Avance(1000);
+  Pc::Horloge::AjouteCout(1000);
   EXPECT_EQ(Pc::Horloge::Ticks(), (ticks + 1) % Pc::Horloge::TicksParJour);
 }
 

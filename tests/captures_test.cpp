@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include <unistd.h>
 

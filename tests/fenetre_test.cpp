@@ -292,9 +292,13 @@ class FenetreReelle : public ::testing::Test {
     reglages_.Captures = dossier_.string();
     std::string erreur;
     ASSERT_TRUE(Pc::Allume(reglages_, erreur)) << erreur;
-    // A loaded virtual X server (the sanitizer build under a busy CI) may refuse a window just
-    // after the last one closed; the window under test is the one that does open.
-    for (int essai = 0; essai < 3 && !fenetre_; ++essai) {
+    OuvreFenetre();
+  }
+  // A loaded virtual X server (the sanitizer build under a busy CI) may refuse a window just
+  // after the last one closed; the window under test is the one that does open.
+  void OuvreFenetre() {
+    fenetre_.reset();
+    for (int essai = 0; essai < 5 && !fenetre_; ++essai) {
       if (essai) std::this_thread::sleep_for(std::chrono::milliseconds(300));
       fenetre_ = Pc::CreeFrontalFenetre(reglages_);
     }
@@ -382,8 +386,7 @@ TEST_F(FenetreReelle, CtrlF5SaysWhereInAbsoluteTerms) {
   std::filesystem::create_directories(dossier_);
   std::filesystem::current_path(dossier_);
   reglages_.Captures.clear();
-  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
-  ASSERT_TRUE(fenetre_);
+  OuvreFenetre();
   testing::internal::CaptureStderr();
   Appuie(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);
   Appuie(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -396,9 +399,7 @@ TEST_F(FenetreReelle, CtrlF5SaysWhereInAbsoluteTerms) {
 
 TEST_F(FenetreReelle, CtrlF6StartsAndStopsAFilmSaidInAbsoluteTerms) {
   reglages_.Captures = dossier_.string();
-  fenetre_.reset();
-  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
-  ASSERT_TRUE(fenetre_);
+  OuvreFenetre();
   const auto film = dossier_ / "film-001.gif";
   testing::internal::CaptureStderr();
   Appuie(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);

@@ -36,6 +36,13 @@ if [ -z "${FONDU_XVFB_DEDANS:-}" ]; then
     [ $n -gt 100 ] && { echo "FAILED: Xvfb did not start"; kill $SERVEUR; rm -f "$numero"; exit 1; }
     sleep 0.1
   done
+  # Named, the display may still be starting: it is ready once it answers a request.
+  n=0
+  until DISPLAY=:$(cat "$numero") xdotool getdisplaygeometry >/dev/null 2>&1; do
+    n=$((n + 1))
+    [ $n -gt 100 ] && { echo "FAILED: Xvfb does not answer"; kill $SERVEUR; rm -f "$numero"; exit 1; }
+    sleep 0.1
+  done
   DISPLAY=:$(cat "$numero") FONDU_XVFB_DEDANS=1 sh "$0" "$@"
   etat=$?
   kill $SERVEUR 2>/dev/null

@@ -13,6 +13,7 @@
 #include "platform/materiel/polices.h"
 #include "platform/materiel/memoire.h"
 #include "platform/programme/pc.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "screen13/ecran13.h"
 #include "screen13/police.h"

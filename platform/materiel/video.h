@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/materiel/possede.h"
+
 namespace Pc::Video {
 
 enum class Genre { Texte, Graphique };
@@ -18,6 +20,13 @@ struct Mode {
 
 // Bytes one pixel takes in video memory at this depth (15-bit pixels take two), 0 for text.
 constexpr uint32_t OctetsParPixel(uint8_t bits) { return (bits + 7u) / 8u; }
+
+// The card's video state, owned by the machine: text mode 03h, its screen cleared, 4 MiB of
+// video memory all zero, both windows at 0 with 64 KiB granularity.
+struct Etat;
+Possede<Etat> Cree();
+// The video state of the machine powered on now.
+Etat& Actuel();
 
 const Mode& ModeActuel();
 // The one mode set, as INT 10h AH=00h, VBE function 02h and power-on make it: the mode shown;
@@ -49,17 +58,3 @@ uint8_t* MemoireTexte();
 constexpr uint32_t TailleMemoireTexte = 0x8000;
 
 }  // namespace Pc::Video
-
-namespace Pc::Dac {
-
-// The 256 DAC entries, three 6-bit values each, red, green, blue.
-const uint8_t* Entrees();  // 768 bytes
-// Loads a whole table, as a mode set does (values keep their low 6 bits).
-void Charge(const uint8_t table[768]);
-// The standard VGA 256-colour default palette of mode 13h, and the text mode's one.
-const uint8_t* PaletteVga();
-const uint8_t* PaletteTexte();
-// One way to widen a 6-bit value to 8 bits.
-constexpr uint8_t Elargit(uint8_t v) { return uint8_t(((v & 0x3F) << 2) | ((v & 0x3F) >> 4)); }
-
-}  // namespace Pc::Dac
