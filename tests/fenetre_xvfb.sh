@@ -177,14 +177,25 @@ grep -q 'Ctrl+F9' erreurs.txt || echec "no line saying Ctrl+F9 stopped the run"
 return 0
 }
 
-case $PARTIE in
-  internes) internes ;;
-  complet) complet hote ;;
-  cadence) complet 386 ;;
-  echec) echec_affiche ;;
-  ferme) ferme ;;
-  arret) arret ;;
-  *) echo "FAILED: no part $PARTIE"; exit 1 ;;
-esac
+partie() {
+  case $PARTIE in
+    internes) internes ;;
+    complet) complet hote ;;
+    cadence) complet 386 ;;
+    echec) echec_affiche ;;
+    ferme) ferme ;;
+    arret) arret ;;
+    *) echo "FAILED: no part $PARTIE"; exit 1 ;;
+  esac
+}
+# A loaded virtual X server may refuse a window (the program then says so and ends): the part
+# runs again, up to three times; any other failure stands.
+for essai in 1 2 3; do
+  (partie) && break
+  grep -qs 'the window could not be opened' "$DOSSIER"/*/erreurs.txt || exit 1
+  [ $essai -eq 3 ] && exit 1
+  echo "the X server refused the window: once more"
+  rm -rf "${DOSSIER:?}"/*
+done
 echo "window checks passed: $PARTIE"
 exit 0
