@@ -1,9 +1,8 @@
-// The window's program: bin/demofondu links no window library, so that a headless run never
-// maps SDL and its libraries. When a window is asked for or looked for, the run is handed to the
-// window program (the same program with the window's files linked in) before anything is done,
-// with the same arguments and environment. A program that links the window's files itself (the
-// window program, the tests, the benchmarks) uses their entry points and hands nothing on.
-#ifdef FONDU_AVEC_FENETRE
+// The front-end choice of bin/demofondu where the window is built: it links no window library,
+// so that a headless run never maps SDL and its libraries. When a window is asked for or looked
+// for, the run is handed to the window program (the same program with the window's files and
+// their choice, fenetre/choix.cpp, linked in) before anything is done, with the same arguments
+// and environment. Where none can be handed to, the run is headless.
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +15,6 @@
 
 #include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
-
-// Weak: resolved only when the executable holds the window's files itself.
-extern "C" __attribute__((weak)) bool FonduFenetrePossible();
-extern "C" __attribute__((weak)) Pc::Frontal* FonduCreeFrontalFenetre(const Pc::Reglages& reglages);
 
 namespace Pc {
 namespace {
@@ -37,8 +32,6 @@ bool EcranNomme() {
   return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
 }
 
-bool FenetreLiee() { return FonduFenetrePossible && FonduCreeFrontalFenetre; }
-
 std::filesystem::path DossierProgramme() {
   std::error_code e;
   const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
@@ -48,7 +41,7 @@ std::filesystem::path DossierProgramme() {
 }  // namespace
 
 void PasseAuProgrammeFenetre(char** argv) {
-  if (FenetreLiee() || !EcranNomme() || Defini(Relaye)) return;
+  if (!EcranNomme() || Defini(Relaye)) return;
   const auto ici = DossierProgramme();
   if (ici.empty()) return;
   const std::filesystem::path candidats[] = {
@@ -66,27 +59,8 @@ void PasseAuProgrammeFenetre(char** argv) {
   }
 }
 
-bool FenetrePossible() { return EcranNomme() && FenetreLiee() && FonduFenetrePossible(); }
-
-std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
-  return FenetreLiee() ? std::unique_ptr<Frontal>(FonduCreeFrontalFenetre(reglages)) : nullptr;
-}
+// Still here: no window program took the run, and this one has no window.
+bool FenetrePossible() { return false; }
+std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
 
 }  // namespace Pc
-
-// The leak checker reads its suppressions from the program itself.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONDU_LSAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define FONDU_LSAN 1
-#endif
-#ifdef FONDU_LSAN
-// Under the leak checker: the D-Bus client library SDL loads while it looks for a display keeps
-// allocations it never frees (with a DISPLAY naming no server, for one); they are the system's,
-// not ours, and would fail every run.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif
-#endif

@@ -24,7 +24,6 @@
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 #include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/fenetre/fenetre.h"
-#include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/materiel/trames.h"
@@ -452,9 +451,3 @@ bool Fenetre::PresenteMaintenant(Frontal& frontal) {
 }
 
 }  // namespace Pc
-
-// The window's entry points: a program that links these files opens its windows itself.
-extern "C" bool FonduFenetrePossible() { return Pc::Fenetre::Possible(); }
-extern "C" Pc::Frontal* FonduCreeFrontalFenetre(const Pc::Reglages& reglages) {
-  return Pc::Fenetre::CreeFrontal(reglages).release();
-}

@@ -154,6 +154,7 @@ class FrontalWeb final : public Frontal {
 }  // namespace
 
 bool FenetrePossible() { return PageAEcran(); }
+void PasseAuProgrammeFenetre(char**) {}
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   if (!PageAEcran()) return nullptr;
