@@ -15,6 +15,7 @@
 #include "platform/materiel/horloge.h"
 #include "platform/materiel/vga.h"
 #include "platform/programme/dos.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/captures.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/png.h"
 #include "platform/machine.h"

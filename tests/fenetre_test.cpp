@@ -23,6 +23,7 @@
 #include "platform/frontaux/frontaux.h"
 #include "platform/machine.h"
 #include "platform/materiel/horloge.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/touche.h"
 #include "platform/programme/pc.h"

@@ -15,6 +15,7 @@
 #include "screen13/ecran13.h"
 #include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

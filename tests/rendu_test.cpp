@@ -10,6 +10,7 @@
 #include "platform/frontaux/rendu.h"
 #include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

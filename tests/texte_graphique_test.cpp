@@ -17,6 +17,7 @@
 #include "platform/materiel/video.h"
 #include "screen13/ecran13.h"
 #include "screen13/police.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/png.h"
 

@@ -30,6 +30,7 @@ Touche LitTouche() {
   return t ? *t : Entree;
 }
 
+// For tests (tests/aide/machine.h).
 unsigned NombreAttentes() { return Actuel().attentes; }
 
 }  // namespace Pc::Clavier

@@ -17,7 +17,5 @@ Possede<Etat> Cree(const std::vector<Touche>& script, Frontal& frontal);
 Etat& Actuel();
 // Waits for the next key, telling the front end first that a key wait begins.
 Touche LitTouche();
-// For tests: how many BIOS key waits the program has made.
-unsigned NombreAttentes();
 
 }  // namespace Pc::Clavier

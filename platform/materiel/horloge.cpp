@@ -223,6 +223,7 @@ void Attend(uint64_t microsecondes) {
   e.derniereAttente = microsecondes;
   e.mecanisme->Attend(microsecondes);
 }
+// For tests (tests/aide/machine.h).
 uint64_t DerniereAttente() { return Actuel().derniereAttente; }
 
 void AjouteCout(uint64_t nanosecondes) { Actuel().mecanisme->AjouteCout(nanosecondes); }
@@ -230,6 +231,7 @@ void RejointHote() { Actuel().mecanisme->RejointHote(); }
 void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
 void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
 
+// For tests (tests/aide/machine.h).
 void Decale(int64_t microsecondes) { Actuel().mecanisme->Decale(microsecondes); }
 void Regle(uint64_t depuis) { Decale(int64_t(depuis) - int64_t(Maintenant() % MicrosParJour)); }
 

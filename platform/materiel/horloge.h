@@ -38,8 +38,6 @@ bool EnRetrace();
 bool SondeRetrace();
 // INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval).
 void Attend(uint64_t microsecondes);
-// The interval of the last INT 15h wait, in microseconds (what the program asked for).
-uint64_t DerniereAttente();
 
 // Paced: the clock moves on by the cost of an access. Each time it passes the start of a
 // retrace the front end presents a frame (after sleeping until the host's clock is there too,
@@ -54,10 +52,5 @@ void CaleHoteSurMachine();
 // A BIOS key wait begins: with instant waits the clock moves on by two frames (1/35 s) before
 // the key is answered, so that every screen a key wait shows lasts long enough to be seen.
 void PasseAttenteTouche();
-
-// For tests: moves the machine's clock (microseconds may be negative).
-void Decale(int64_t microsecondes);
-// Sets the clock to this many microseconds after midnight.
-void Regle(uint64_t depuisMinuit);
 
 }  // namespace Pc::Horloge

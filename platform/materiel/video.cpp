@@ -67,6 +67,7 @@ void EtablitMode(const Mode& m, bool garde) {
     Dac::Charge(Dac::PaletteVga());
 }
 
+// For tests (tests/aide/machine.h).
 void FixeMode(const Mode& m) { Actuel().mode = m; }
 
 uint8_t* Memoire() { return Actuel().memoire.Octets(); }
@@ -88,6 +89,7 @@ void PlaceFenetre(uint8_t fenetre, uint16_t position) {
 uint16_t PositionFenetre(uint8_t fenetre) { return Actuel().positions[fenetre & 1]; }
 uint32_t OrigineLecture() { return Actuel().origineLecture; }
 uint32_t OrigineEcriture() { return Actuel().origineEcriture; }
+// For tests (tests/aide/machine.h).
 void FixeOrigines(uint32_t lecture, uint32_t ecriture) {
   Etat& e = Actuel();
   e.origineLecture = lecture;

@@ -34,8 +34,6 @@ const Mode& ModeActuel();
 // both windows back at position 0; the mode's default palette in the DAC (text: the EGA
 // colours; 8-bit modes: the VGA palette; direct colour modes leave the DAC as it is).
 void EtablitMode(const Mode& mode, bool garde = false);
-// For tests and benchmarks: the mode shown changes, nothing else.
-void FixeMode(const Mode& mode);
 
 // Video memory (4 MiB by default, FONDU_VESA memoire) and its size.
 uint8_t* Memoire();
@@ -50,8 +48,6 @@ uint16_t PositionFenetre(uint8_t fenetre);
 // Where the A000h window starts in video memory, for reads and for writes.
 uint32_t OrigineLecture();
 uint32_t OrigineEcriture();
-// For tests: the window origins in bytes, whatever the granularity.
-void FixeOrigines(uint32_t lecture, uint32_t ecriture);
 
 // The 32 KiB text memory at B800h; page 0 (4000 bytes) is what the screen shows.
 uint8_t* MemoireTexte();
