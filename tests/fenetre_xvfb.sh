@@ -63,12 +63,13 @@ echec() {
   for f in sortie.txt erreurs.txt; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
   exit 1
 }
-# Waits for a file for up to 30 s.
+# Waits for a file for up to 30 s, while the program runs.
 attend_fichier() {
   n=0
   while [ ! -f "$1" ]; do
     n=$((n + 1))
     [ $n -gt 300 ] && return 1
+    kill -0 "$PID" 2>/dev/null || [ -f "$1" ] || return 1
     sleep 0.1
   done
 }
@@ -98,7 +99,11 @@ mkdir "$DOSSIER/complet" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/
 FONDU_VITESSE=$1 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
 PID=$!
 n=0
-while [ -z "$(fenetre)" ]; do n=$((n + 1)); [ $n -gt 300 ] && echec "no window"; sleep 0.1; done
+while [ -z "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.1
+done
 WID=$(fenetre)
 sleep 0.3
 titre_est "$WID" DemoFondu
@@ -134,7 +139,11 @@ FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_ASPECT=carre FONDU_CAPTURES=capture
 PID=$!
 attend_fichier captures/001-fin.png || echec "no final capture of the report"
 n=0
-while [ -z "$(fenetre)" ]; do n=$((n + 1)); [ $n -gt 300 ] && echec "no window"; sleep 0.1; done
+while [ -z "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.1
+done
 WID=$(fenetre)
 verifie_ecran "$WID" photo.png captures/001-fin.png carre
 kill -0 $PID 2>/dev/null || echec "the window did not stay open on the report"
