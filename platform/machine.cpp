@@ -28,15 +28,32 @@ Frontal& FrontalActuel() { return Enregistrement::Relais(); }
 void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
 
 namespace {
-// Never without a machine: a program called before any power-on finds the default one.
 std::unique_ptr<Machine> actuelle;
+
+// Points every device at its state in m (nothing: no machine).
+void Branche(Machine* m) {
+  etatActuel<Cadence::Etat> = m ? m->Cadence.get() : nullptr;
+  etatActuel<Horloge::Etat> = m ? m->Horloge.get() : nullptr;
+  etatActuel<Memoire::Etat> = m ? m->Memoire.get() : nullptr;
+  etatActuel<Video::Etat> = m ? m->Video.get() : nullptr;
+  etatActuel<Dac::Etat> = m ? m->Dac.get() : nullptr;
+  etatActuel<Vga::Etat> = m ? m->Vga.get() : nullptr;
+  etatActuel<Clavier::Etat> = m ? m->Clavier.get() : nullptr;
+  etatActuel<Vesa::Etat> = m ? m->Vesa.get() : nullptr;
+  etatActuel<Dos::Etat> = m ? m->Dos.get() : nullptr;
+  etatActuel<Tas::Etat> = m ? m->Tas.get() : nullptr;
+  etatActuel<Execution::Etat> = m ? m->Execution.get() : nullptr;
+}
 }  // namespace
 
+// Never without a machine: a program called before any power-on finds the default one.
+void AllumeParDefaut() {
+  std::string erreur;
+  Allume(Reglages{}, erreur);
+}
+
 Machine& MachineActuelle() {
-  if (!actuelle) {
-    std::string erreur;
-    Allume(Reglages{}, erreur);
-  }
+  if (!actuelle) AllumeParDefaut();
   return *actuelle;
 }
 
@@ -45,6 +62,7 @@ bool Allume(const Reglages& r, std::string& erreur) {
   std::string attendu;
   auto vesa = Vesa::Cree(r.Vesa, attendu);
   if (!vesa) {
+    Branche(nullptr);
     actuelle.reset();
     erreur = Refus("FONDU_VESA", r.Vesa, attendu);
     return false;
@@ -63,6 +81,7 @@ bool Allume(const Reglages& r, std::string& erreur) {
       Tas::Cree(r.Memoire),
       Execution::Cree(r.SortieCp437),
   });
+  Branche(machine.get());
   actuelle = std::move(machine);
   // The VESA card sizes video memory and may start in one of its modes: the power-on's own
   // work, not the program's, so the pace charges from the end of it on.
@@ -162,18 +181,5 @@ int Principal(int argc, char** argv, void (*programme)()) {
   InstalleFrontal(nullptr);
   return code;
 }
-
-// Each device's view of the machine powered on now.
-Cadence::Etat& Cadence::Actuel() { return *MachineActuelle().Cadence; }
-Horloge::Etat& Horloge::Actuel() { return *MachineActuelle().Horloge; }
-Memoire::Etat& Memoire::Actuel() { return *MachineActuelle().Memoire; }
-Video::Etat& Video::Actuel() { return *MachineActuelle().Video; }
-Dac::Etat& Dac::Actuel() { return *MachineActuelle().Dac; }
-Vga::Etat& Vga::Actuel() { return *MachineActuelle().Vga; }
-Clavier::Etat& Clavier::Actuel() { return *MachineActuelle().Clavier; }
-Vesa::Etat& Vesa::Actuel() { return *MachineActuelle().Vesa; }
-Dos::Etat& Dos::Actuel() { return *MachineActuelle().Dos; }
-Tas::Etat& Tas::Actuel() { return *MachineActuelle().Tas; }
-Execution::Etat& Execution::Actuel() { return *MachineActuelle().Execution; }
 
 }  // namespace Pc

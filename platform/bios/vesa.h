@@ -13,7 +13,7 @@ namespace Pc::Vesa {
 struct Etat;
 Possede<Etat> Cree(const std::string& texte, std::string& attendu);
 // The adapter of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Power-on, once the machine is built: the adapter's ROM, the video memory size and windows it
 // describes, and its start mode.
 void Demarre();

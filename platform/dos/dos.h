@@ -13,7 +13,7 @@ namespace Pc::Dos {
 struct Etat;
 Possede<Etat> Cree();
 // The DOS of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Test-only (the fuzz targets): until the next power-on, opening the DOS name nom (ASCII
 // case folded) for reading gives these bytes, which the caller keeps alive, without touching the
 // host's disk.
@@ -24,7 +24,7 @@ namespace Pc::Tas {
 // The heap's state, owned by the machine: taille bytes, all free.
 struct Etat;
 Possede<Etat> Cree(uint32_t taille);
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 }  // namespace Pc::Tas
 
 namespace Pc::Execution {
@@ -32,5 +32,5 @@ namespace Pc::Execution {
 // (FONDU_SORTIE=cp437) or as UTF-8 with LF line ends.
 struct Etat;
 Possede<Etat> Cree(bool sortieCp437);
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 }  // namespace Pc::Execution

@@ -33,7 +33,7 @@ const Couts& CoutsDe(Vitesse vitesse);
 struct Etat;
 Possede<Etat> Cree(Vitesse vitesse);
 // The pace of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 void MetEnService();
 
 // Whether accesses are charged (any speed but hote). While paced, video memory has no host

@@ -14,7 +14,7 @@ namespace Pc::Clavier {
 struct Etat;
 Possede<Etat> Cree(const std::vector<Touche>& script, Frontal& frontal);
 // The keyboard of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Waits for the next key, telling the front end first that a key wait begins.
 Touche LitTouche();
 

@@ -12,7 +12,7 @@ namespace Pc::Dac {
 struct Etat;
 Possede<Etat> Cree();
 // The DAC of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 
 // The 256 DAC entries, three 6-bit values each, red, green, blue.
 const uint8_t* Entrees();  // 768 bytes

@@ -20,7 +20,7 @@ constexpr uint32_t TicksParJour = 1573040;  // 1800B0h
 struct Etat;
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal);
 // The clock of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // From now on the clock runs the other way (paced or following the host), from the time it
 // shows now.
 void Bascule(bool cadencee);

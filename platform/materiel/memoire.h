@@ -23,7 +23,7 @@ constexpr uint32_t TailleRom = 0x8000;
 struct Etat;
 Possede<Etat> Cree();
 // The memory of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Conventional RAM (640 KiB, linear addresses 0..9FFFFh) and the ROM, for the devices.
 uint8_t* Ram();
 uint8_t* Rom();

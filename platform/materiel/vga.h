@@ -10,7 +10,7 @@ namespace Pc::Vga {
 struct Etat;
 Possede<Etat> Cree();
 // The card of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // The card's ports (DAC 3C6h-3C9h, CRT controller 3D4h/3D5h, input status 1 3DAh); false for
 // a port it lacks.
 bool LitPort(uint16_t port, uint8_t& valeur);

@@ -26,7 +26,7 @@ constexpr uint32_t OctetsParPixel(uint8_t bits) { return (bits + 7u) / 8u; }
 struct Etat;
 Possede<Etat> Cree();
 // The video state of the machine powered on now.
-Etat& Actuel();
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 
 const Mode& ModeActuel();
 // The one mode set, as INT 10h AH=00h, VBE function 02h and power-on make it: the mode shown;
