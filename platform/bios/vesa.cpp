@@ -174,6 +174,7 @@ bool AppelRom(Loin adresse, Registres& r) {
   return true;
 }
 
+// For tests (tests/aide/machine.h).
 const Compteurs& CompteursAppels() { return Actuel().compteurs; }
 
 }  // namespace Pc::Vesa

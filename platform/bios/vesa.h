@@ -23,12 +23,4 @@ void Int10(Registres& r);
 // when the address is not the adapter's.
 bool AppelRom(Loin adresse, Registres& r);
 
-// For tests: the calls the adapter has answered since power-on.
-struct Compteurs {
-  unsigned Fonction01 = 0;     // INT 10h AX=4F01h
-  unsigned Fonction05 = 0;     // INT 10h AX=4F05h
-  unsigned AppelsFenetre = 0;  // far calls to the window function
-};
-const Compteurs& CompteursAppels();
-
 }  // namespace Pc::Vesa

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/bios/vesa_carte.h"
 #include "platform/materiel/video.h"
 
 namespace Pc::Video {
@@ -20,6 +21,11 @@ void Decale(int64_t microsecondes);
 // Sets the clock to this many microseconds after midnight.
 void Regle(uint64_t depuisMinuit);
 }  // namespace Pc::Horloge
+
+namespace Pc::Vesa {
+// The calls the adapter has answered since power-on.
+const Compteurs& CompteursAppels();
+}  // namespace Pc::Vesa
 
 namespace Pc::Clavier {
 // How many BIOS key waits the program has made.
