@@ -36,17 +36,17 @@ class Filmeur {
     const int64_t trame = Trames::De(int64_t(Horloge::Maintenant()));
     if (trame == derniere_) return;
     derniere_ = trame;
-    film_->Image(uint64_t(Trames::Debut(trame)));
+    film_->Regarde(uint64_t(Trames::Debut(trame)));
   }
   // Paced: the retrace the clock has just passed.
   void Retrace(uint64_t microsecondes) {
-    if (Ouvert()) film_->Image(microsecondes);
+    if (Ouvert()) film_->Regarde(microsecondes);
   }
   // Ends the film at the machine's present time; false with the reason.
   bool Ferme(std::string& raison) {
     if (!Ouvert()) return true;
     const uint64_t fin = Horloge::Maintenant();
-    film_->Image(fin);
+    film_->Regarde(fin);
     const bool bon = film_->Ferme(fin, raison);
     film_.reset();
     return bon;

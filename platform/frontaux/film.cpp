@@ -71,11 +71,11 @@ void Quantifie(Canevas& c, const Rendu::Image& image) {
 
 }  // namespace
 
-Canevas CanevasEcran(uint64_t image) {
+Canevas CanevasEcran(uint64_t trame) {
   Canevas c;
   const Video::Mode& mode = Video::ModeActuel();
   if (mode.Type == Video::Genre::Texte) {
-    const Rendu::Image texte = Rendu::ImageTexteHuitPoints(Rendu::CurseurVisible(image), Rendu::ClignotementVisible(image));
+    const Rendu::Image texte = Rendu::ImageTexteHuitPoints(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
     c.Pixels = texte.Pixels;
     std::memcpy(c.Palette, texte.Palette, sizeof c.Palette);
     return c;
@@ -224,17 +224,17 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
     e.Abandonne();
     return false;
   }
-  Image(instant);
+  Regarde(instant);
   return true;
 }
 
-void Enregistreur::Image(uint64_t instant) {
+void Enregistreur::Regarde(uint64_t instant) {
   Etat& e = *etat_;
   if (!e.gif) return;
-  const uint64_t image = uint64_t(Trames::De(int64_t(instant)));
-  const bool change = e.vu.Change(Rendu::CurseurVisible(image), Rendu::ClignotementVisible(image));
+  const uint64_t trame = uint64_t(Trames::De(int64_t(instant)));
+  const bool change = e.vu.Change(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
   if (e.attente && !change) return;
-  Canevas c = CanevasEcran(image);
+  Canevas c = CanevasEcran(trame);
   if (e.attente && instant - e.attente->debut < DelaiMinimumUs) {
     e.attente->canevas = std::move(c);  // merged: the later screen kept, shown from the earlier time
     return;

@@ -22,7 +22,7 @@ struct Canevas {
 
 // The screen as the film shows it at this frame of the VGA (its number sets the blinking):
 // 320x200 modes doubled, text in 8-dot cells, larger modes fitted with their shape kept.
-Canevas CanevasEcran(uint64_t image);
+Canevas CanevasEcran(uint64_t trame);
 
 class Enregistreur {
  public:
@@ -35,7 +35,7 @@ class Enregistreur {
   bool Ouvre(const std::string& chemin, uint64_t instant, std::string& erreur);
   bool Ouvert() const;
   // The VGA begins a frame at this machine time: the screen is looked at, and kept when changed.
-  void Image(uint64_t instant);
+  void Regarde(uint64_t instant);
   // Ends the film at this machine time and renames it into place; false with the reason, the
   // file then removed.
   bool Ferme(uint64_t instant, std::string& erreur);

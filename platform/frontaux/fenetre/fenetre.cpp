@@ -153,9 +153,9 @@ class FrontalFenetre final : public Frontal {
   // round trip through a renderer when there is no graphics card) and shows them.
   // force: draw even when the screen has not changed since the last frame.
   void Presente(bool force) {
-    ++images_;
-    const bool curseur = Rendu::CurseurVisible(images_);
-    const bool clignotement = Rendu::ClignotementVisible(images_);
+    ++trames_;
+    const bool curseur = Rendu::CurseurVisible(trames_);
+    const bool clignotement = Rendu::ClignotementVisible(trames_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
     if (!surface) return;
     // A screen that has not changed is not drawn again: waiting then costs next to nothing.
@@ -357,7 +357,7 @@ class FrontalFenetre final : public Frontal {
   bool aRedessiner_ = true;
   Fenetre::Echelle echelle_;
   Montre::time_point origine_, prochaine_;
-  unsigned images_ = 0;
+  unsigned trames_ = 0;
   std::deque<Touche> file_;
   bool texteAttendu_ = false;
   bool plein_ = false;
