@@ -39,7 +39,7 @@ std::unique_ptr<Pc::Frontal> Prepare(benchmark::State& etat, void (*ecran)()) {
 void Presente(benchmark::State& etat, void (*ecran)()) {
   auto fenetre = Prepare(etat, ecran);
   if (!fenetre) return;
-  for (auto _ : etat) Pc::Fenetre::PresenteMaintenant(*fenetre);
+  for (auto _ : etat) Pc::Moniteur::PresenteMaintenant(*fenetre);
 }
 
 void Mode13h() {

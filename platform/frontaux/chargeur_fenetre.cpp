@@ -45,8 +45,8 @@ void PasseAuProgrammeFenetre(char** argv) {
   const auto ici = DossierProgramme();
   if (ici.empty()) return;
   const std::filesystem::path candidats[] = {
-      ici / Fenetre::NomProgramme, ici.parent_path() / "lib" / "demofondu" / Fenetre::NomProgramme,
-      std::filesystem::path(FONDU_DOSSIER_PROGRAMMES) / Fenetre::NomProgramme};
+      ici / Moniteur::NomProgramme, ici.parent_path() / "lib" / "demofondu" / Moniteur::NomProgramme,
+      std::filesystem::path(FONDU_DOSSIER_PROGRAMMES) / Moniteur::NomProgramme};
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
     setenv(Relaye, "1", 1);

@@ -5,8 +5,8 @@
 
 namespace Pc {
 
-std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) { return Fenetre::CreeFrontal(reglages); }
-bool FenetrePossible() { return Fenetre::Possible(); }
+std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) { return Moniteur::CreeFrontal(reglages); }
+bool FenetrePossible() { return Moniteur::Possible(); }
 void PasseAuProgrammeFenetre(char**) {}
 
 }  // namespace Pc

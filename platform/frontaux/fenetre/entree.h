@@ -4,7 +4,7 @@
 // libraries and starts as a small static program does.
 #pragma once
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 // The window program's file name, beside the program or in its installed library folder.
 inline constexpr const char* NomProgramme = "demofondu-fenetre";
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

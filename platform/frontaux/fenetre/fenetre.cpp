@@ -182,7 +182,7 @@ class FrontalFenetre final : public Frontal {
       }
       cible = intermediaire_;
     }
-    const auto place = Fenetre::Place(largeur, hauteur, aspectCarre_, visibleL, visibleH);
+    const auto place = Moniteur::Place(largeur, hauteur, aspectCarre_, visibleL, visibleH);
     echelle_.Prepare(largeur, hauteur, place.Largeur, place.Hauteur);
     if (SDL_MUSTLOCK(cible)) SDL_LockSurface(cible);
     const size_t pas = size_t(cible->pitch) / 4;
@@ -291,7 +291,7 @@ class FrontalFenetre final : public Frontal {
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
         if (texteAttendu_ && !file_.empty())
-          if (const auto c = Fenetre::CaractereTexte(e.text.text)) file_.back().Caractere = *c;
+          if (const auto c = Moniteur::CaractereTexte(e.text.text)) file_.back().Caractere = *c;
         texteAttendu_ = false;
         break;
       default:
@@ -322,10 +322,10 @@ class FrontalFenetre final : public Frontal {
       Enregistrement::BasculeFilm(captures_);
       return;
     }
-    const auto t = Fenetre::ToucheSdl(k.scancode, k.sym, mod);
+    const auto t = Moniteur::ToucheSdl(k.scancode, k.sym, mod);
     if (!t || file_.size() >= TailleFile) return;
     file_.push_back(*t);
-    texteAttendu_ = Fenetre::AttendTexte(*t, mod);
+    texteAttendu_ = Moniteur::AttendTexte(*t, mod);
   }
 
   Touche Retire() {
@@ -340,10 +340,10 @@ class FrontalFenetre final : public Frontal {
   void Photographie() {
     const auto image = Rendu::ImageEcran(false, true);
     Rendu::Image grande;
-    const auto taille = Fenetre::TaillePhotoAgrandie(image.Hauteur);
+    const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
     grande.Largeur = taille.Largeur;
     grande.Hauteur = taille.Hauteur;
-    grande.Pixels = Fenetre::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
+    grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
                                       grande.Hauteur);
     Captures::Photographie(captures_, image, grande);
   }
@@ -355,7 +355,7 @@ class FrontalFenetre final : public Frontal {
   std::vector<uint32_t> source_;
   Rendu::EcranVu vu_;  // what the last frame drawn showed
   bool aRedessiner_ = true;
-  Fenetre::Echelle echelle_;
+  Moniteur::Echelle echelle_;
   Montre::time_point origine_, prochaine_;
   unsigned trames_ = 0;
   std::deque<Touche> file_;
@@ -402,7 +402,7 @@ bool EcranNomme() {
 
 }  // namespace
 
-bool Fenetre::Possible() {
+bool Moniteur::Possible() {
   static const bool possible = [] {
     if (!EcranNomme()) return false;
     PrepareSdl();
@@ -418,7 +418,7 @@ bool Fenetre::Possible() {
   return possible;
 }
 
-std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
+std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   PrepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // 960x720 (three times a 320x240 picture) unless the desktop is smaller; then the largest
@@ -426,7 +426,7 @@ std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
   int largeur = 960, hauteur = 720;
   SDL_Rect bureau;
   if (SDL_GetDisplayUsableBounds(0, &bureau) == 0 && (bureau.w < largeur || bureau.h < hauteur)) {
-    const auto p = Fenetre::Place(4, 3, false, std::max(320, bureau.w), std::max(240, bureau.h));
+    const auto p = Moniteur::Place(4, 3, false, std::max(320, bureau.w), std::max(240, bureau.h));
     largeur = p.Largeur;
     hauteur = p.Hauteur;
   }
@@ -443,7 +443,7 @@ std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-bool Fenetre::PresenteMaintenant(Frontal& frontal) {
+bool Moniteur::PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
   if (!f) return false;
   f->Presente(true);
