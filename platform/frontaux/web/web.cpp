@@ -13,6 +13,7 @@
 
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/trames.h"
 
 namespace Pc {
