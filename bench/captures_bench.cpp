@@ -16,7 +16,7 @@
 
 #include "demo/demofondu.h"
 #include "image/pcx.h"
-#include "platform/frontaux/captures.h"
+#include "platform/frontaux/aparte.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/machine.h"
 #include "platform/materiel/polices.h"
@@ -41,7 +41,8 @@ const fs::path& Dossier() {
 void Ecrit(benchmark::State& etat, const Pc::Rendu::Image& image) {
   const std::string chemin = (Dossier() / "capture.png").string();
   for (auto _ : etat)
-    if (!Pc::Captures::EcritPng(chemin, image)) etat.SkipWithError("the capture could not be written");
+    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(image) || !fichier.Publie())
+      etat.SkipWithError("the capture could not be written");
   etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
 }
 
@@ -78,7 +79,7 @@ void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
   Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   const std::string chemin = (Dossier() / "capture.png").string();
   for (auto _ : etat)
-    if (!Pc::Captures::EcritPng(chemin, Pc::Rendu::ImageEcran(false, true)))
+    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(Pc::Rendu::ImageEcran(false, true)) || !fichier.Publie())
       etat.SkipWithError("the capture could not be written");
 }
 BENCHMARK(BM_CaptureTexte_Duree_Complete)->Unit(benchmark::kMicrosecond);

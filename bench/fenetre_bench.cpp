@@ -39,7 +39,7 @@ std::unique_ptr<Pc::Frontal> Prepare(benchmark::State& etat, void (*ecran)()) {
 void Presente(benchmark::State& etat, void (*ecran)()) {
   auto fenetre = Prepare(etat, ecran);
   if (!fenetre) return;
-  for (auto _ : etat) Pc::Fenetre::PresenteMaintenant(*fenetre);
+  for (auto _ : etat) Pc::Moniteur::PresenteMaintenant(*fenetre);
 }
 
 void Mode13h() {
@@ -57,7 +57,7 @@ void Texte() {
 }
 
 void Vesa1024x768x32() {
-  Pc::Video::FixeMode({0x0118, Pc::Video::Genre::Graphique, 1024, 768, 32});
+  Pc::Video::EtablitMode({0x0118, Pc::Video::Genre::Graphique, 1024, 768, 32});
   for (uint32_t i = 0; i < 1024 * 768 * 4; ++i) Pc::Video::Memoire()[i] = uint8_t(i * 7);
 }
 

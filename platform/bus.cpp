@@ -4,21 +4,17 @@
 #include "platform/bios/vesa.h"
 #include "platform/machine.h"
 #include "platform/materiel/cadence.h"
-#include "platform/materiel/horloge.h"
 #include "platform/materiel/vga.h"
 #include "platform/programme/pc.h"
 
 namespace Pc {
 
 uint8_t LitPort(uint16_t port) {
+  Cadence::AppliqueChangement();
   FrontalActuel().Anime();
   // Every I/O cycle crosses the bus to the card; paced, it costs its period time.
   Cadence::AccesPort();
   uint8_t v = 0xFF;
-  if (port == 0x3DA) {
-    // Input status 1: bit 3 vertical retrace; bit 0 display disabled (set during it too).
-    return Horloge::SondeRetrace() ? 0x09 : 0x00;
-  }
   Vga::LitPort(port, v);
   return v;
 }
@@ -34,6 +30,7 @@ void EcritPortMot(uint16_t port, uint16_t v) {
 }
 
 void Interruption(uint8_t numero, Registres& r) {
+  Cadence::AppliqueChangement();
   FrontalActuel().Anime();
   switch (numero) {
     case 0x10:

@@ -8,18 +8,9 @@
 #include <utility>
 #include <unistd.h>
 
-#include "platform/bios/vesa.h"
-#include "platform/dos/dos.h"
-#include "platform/frontaux/captures.h"
-#include "platform/frontaux/film.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
-#include "platform/materiel/cadence.h"
-#include "platform/materiel/clavier.h"
-#include "platform/materiel/horloge.h"
-#include "platform/materiel/memoire.h"
-#include "platform/materiel/vga.h"
-#include "platform/materiel/video.h"
 #include "platform/programme/execution.h"
 
 #ifndef FONDU_VERSION
@@ -31,105 +22,84 @@ namespace {
 
 bool Defini(const char* valeur) { return valeur && *valeur; }
 
-std::unique_ptr<Frontal> installe = CreeFrontalAucun();
-std::unique_ptr<Film::Enregistreur> film;
-std::string cheminFilm;
-uint64_t derniereImage = ~0ull;
-
-// The film looks at the screen once at each VGA frame the machine's clock has reached: paced,
-// at every retrace the clock passes; at host speed, whenever the program calls the machine.
-void FilmeImage() {
-  if (!film || !film->Ouvert() || Cadence::Cadencee()) return;
-  const uint64_t image = Horloge::Maintenant() * 70 / 1000000;
-  if (image == derniereImage) return;
-  derniereImage = image;
-  film->Image((image * 1000000 + 69) / 70);
-}
-
-// Ends the film at the machine's present time; a film that could not be written says why.
-void TermineFilm() {
-  if (!film || !film->Ouvert()) return;
-  derniereImage = ~0ull;
-  film->Image(Horloge::Maintenant());
-  std::string raison;
-  if (!film->Ferme(Horloge::Maintenant(), raison))
-    std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(cheminFilm).c_str(),
-                 raison.c_str());
-}
-
-// What the devices hold: the installed front end, with a capture at every key wait.
-class Relais final : public Frontal {
- public:
-  void Anime() override {
-    installe->Anime();
-    FilmeImage();
-  }
-  void DebutAttenteTouche() override {
-    Captures::Prend("touche");
-    FilmeImage();
-    installe->DebutAttenteTouche();
-  }
-  std::optional<Touche> AttendTouche() override { return installe->AttendTouche(); }
-  void Attend(uint64_t microsecondes) override { installe->Attend(microsecondes); }
-  void RetourVertical(uint64_t microsecondes) override {
-    installe->RetourVertical(microsecondes);
-    if (film && film->Ouvert()) film->Image(microsecondes);
-  }
-  void Termine(uint8_t code) override { installe->Termine(code); }
-};
-Relais relais;
-
 }  // namespace
 
-Frontal& FrontalActuel() { return relais; }
-void InstalleFrontal(std::unique_ptr<Frontal> frontal) {
-  installe = frontal ? std::move(frontal) : CreeFrontalAucun();
+Frontal& FrontalActuel() { return Enregistrement::Relais(); }
+void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
+
+namespace {
+std::unique_ptr<Machine> actuelle;
+
+// Points every device at its state in m (nothing: no machine).
+void Branche(Machine* m) {
+  etatActuel<Cadence::Etat> = m ? m->Cadence.get() : nullptr;
+  etatActuel<Horloge::Etat> = m ? m->Horloge.get() : nullptr;
+  etatActuel<Memoire::Etat> = m ? m->Memoire.get() : nullptr;
+  etatActuel<Video::Etat> = m ? m->Video.get() : nullptr;
+  etatActuel<Dac::Etat> = m ? m->Dac.get() : nullptr;
+  etatActuel<Vga::Etat> = m ? m->Vga.get() : nullptr;
+  etatActuel<Clavier::Etat> = m ? m->Clavier.get() : nullptr;
+  etatActuel<Vesa::Etat> = m ? m->Vesa.get() : nullptr;
+  etatActuel<Dos::Etat> = m ? m->Dos.get() : nullptr;
+  etatActuel<Tas::Etat> = m ? m->Tas.get() : nullptr;
+  etatActuel<Execution::Etat> = m ? m->Execution.get() : nullptr;
+}
+}  // namespace
+
+// Never without a machine: a program called before any power-on finds the default one.
+void AllumeParDefaut() {
+  std::string erreur;
+  Allume(Reglages{}, erreur);
+}
+
+Machine& MachineActuelle() {
+  if (!actuelle) AllumeParDefaut();
+  return *actuelle;
 }
 
 bool Allume(const Reglages& r, std::string& erreur) {
-  // The power-on's own work is not the program's: it is not charged.
-  Cadence::Reinitialise(Cadence::Vitesse::Hote);
-  Memoire::Reinitialise();
-  Vga::Reinitialise();
-  Horloge::Reinitialise(r.AttentesInstantanees, r.Vitesse != Cadence::Vitesse::Hote, relais);
-  Clavier::Reinitialise(r.Touches, relais);
-  Tas::Reinitialise(r.Memoire);
-  Dos::Reinitialise();
-  Execution::Reinitialise(r.SortieCp437);
-  Captures::Reinitialise(r.Captures);
-  film.reset();
-  derniereImage = ~0ull;
-  // The VESA card sizes video memory and clears it, and may start in one of its modes.
+  // Every device from its settings, each on its own; the card's start below needs them all.
   std::string attendu;
-  if (!Vesa::Configure(r.Vesa, attendu)) {
+  auto vesa = Vesa::Cree(r.Vesa, attendu);
+  if (!vesa) {
+    Branche(nullptr);
+    actuelle.reset();
     erreur = Refus("FONDU_VESA", r.Vesa, attendu);
     return false;
   }
-  Cadence::Reinitialise(r.Vitesse);
-  if (!r.Film.empty()) {
-    film = std::make_unique<Film::Enregistreur>();
-    cheminFilm = r.Film;
-    std::string raison;
-    if (!film->Ouvre(r.Film, Horloge::Maintenant(), raison)) {
-      erreur = Refus("FONDU_FILM", r.Film, "a GIF file that can be written (" + raison + ")");
-      film.reset();
-      return false;
-    }
-  }
-  return true;
+  Frontal& frontal = FrontalActuel();
+  auto machine = std::make_unique<Machine>(Machine{
+      Cadence::Cree(r.Vitesse),
+      Horloge::Cree(r.AttentesInstantanees, r.Vitesse != Cadence::Vitesse::Hote, frontal),
+      Memoire::Cree(),
+      Video::Cree(),
+      Dac::Cree(),
+      Vga::Cree(),
+      Clavier::Cree(r.Touches, frontal),
+      std::move(vesa),
+      Dos::Cree(),
+      Tas::Cree(r.Memoire),
+      Execution::Cree(r.SortieCp437),
+  });
+  Branche(machine.get());
+  actuelle = std::move(machine);
+  // The VESA card sizes video memory and may start in one of its modes: the power-on's own
+  // work, not the program's, so the pace charges from the end of it on.
+  Vesa::Demarre();
+  Cadence::MetEnService();
+  return Enregistrement::Allume(r, erreur);
 }
 
 int Execute(void (*programme)()) {
   uint8_t code = 0;
   // The PC's time starts with the program, not with the host's set-up (the window opening).
-  Horloge::Recale();
+  Horloge::CaleHoteSurMachine();
   try {
     programme();
   } catch (const FinProcessus& fin) {
     code = fin.Code;
   }
   try {
-    Captures::Prend("fin");
     if (code != 0 && Video::ModeActuel().Type == Video::Genre::Texte) {
       // The report on the text screen, for a reader at a terminal.
       const bool couleurs = isatty(STDERR_FILENO) && !std::getenv("NO_COLOR");
@@ -137,7 +107,7 @@ int Execute(void (*programme)()) {
       std::fwrite(texte.data(), 1, texte.size(), stderr);
       std::fflush(stderr);
     }
-    TermineFilm();
+    Enregistrement::Termine();
     FrontalActuel().Termine(code);
   } catch (const FinProcessus& fin) {
     code = fin.Code;  // the window was closed while it showed the end

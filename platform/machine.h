@@ -3,14 +3,42 @@
 #include <memory>
 #include <string>
 
+#include "platform/bios/vesa.h"
+#include "platform/dos/dos.h"
+#include "platform/materiel/cadence.h"
+#include "platform/materiel/clavier.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/frontal.h"
+#include "platform/materiel/horloge.h"
+#include "platform/materiel/memoire.h"
+#include "platform/materiel/vga.h"
+#include "platform/materiel/video.h"
 #include "platform/reglages.h"
 
 namespace Pc {
 
-// Puts every device in its power-on state for these settings. Returns false, with the one-line
-// reason in erreur, when the settings describe a machine that cannot be built (FONDU_VESA).
+// The PC: one value owning every device's state, built from the settings at power-on. The
+// program's calls (platform/programme/) reach the one machine powered on now.
+struct Machine {
+  Possede<Cadence::Etat> Cadence;      // the pace: the one place that says paced or not
+  Possede<Horloge::Etat> Horloge;      // ticks, retraces, waits; paced or following the host
+  Possede<Memoire::Etat> Memoire;      // RAM with the BIOS data area, the ROM
+  Possede<Video::Etat> Video;          // video memory, the A000h windows, the text screen, the mode
+  Possede<Dac::Etat> Dac;              // 256 colours and the DAC's ports
+  Possede<Vga::Etat> Vga;              // the CRT controller
+  Possede<Clavier::Etat> Clavier;      // FONDU_TOUCHES, then the front end's keys
+  Possede<Vesa::Etat> Vesa;            // the VESA adapter of FONDU_VESA
+  Possede<Dos::Etat> Dos;              // open files
+  Possede<Tas::Etat> Tas;              // the heap of FONDU_MEMOIRE
+  Possede<Execution::Etat> Execution;  // standard output's form
+};
+
+// Powers on a new machine for these settings, in place of the one before. Returns false, with
+// the one-line reason in erreur, when the settings describe a machine that cannot be built
+// (FONDU_VESA); the machine before is then gone too.
 bool Allume(const Reglages& reglages, std::string& erreur);
+// The machine powered on now.
+Machine& MachineActuelle();
 
 // The front end the machine shows itself through (headless until one is installed). The
 // devices are handed, at power-on, a relay to whichever front end is installed, which also

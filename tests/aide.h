@@ -28,6 +28,7 @@
 #include "platform/programme/execution.h"
 #include "platform/programme/pc.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/machine.h"
 #include "screen13/clavier.h"
 #include "screen13/delai.h"
 #include "screen13/ecran13.h"

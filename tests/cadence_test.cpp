@@ -15,6 +15,7 @@
 #include "platform/materiel/horloge.h"
 #include "platform/materiel/vga.h"
 #include "platform/programme/dos.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {
@@ -130,10 +131,50 @@ TEST(Cadence, ThePacedClockStartsAtAWholeTickAndMovesOnlyWithCharges) {
   EXPECT_EQ(Pc::Horloge::Ticks(), ticks == 0 ? Pc::Horloge::TicksParJour - 1 : ticks - 1);
   Pc::Horloge::Decale(1);
   // 54925 us later (one tick is 54925.4 us) the count has moved on by exactly one.
-  for (int i = 0; i < 54925; ++i) Pc::Horloge::Avance(1000);
+  for (int i = 0; i < 54925; ++i) Pc::Horloge::AjouteCout(1000);
   EXPECT_EQ(Pc::Horloge::Ticks(), ticks);
-  Pc::Horloge::Avance(1000);
+  Pc::Horloge::AjouteCout(1000);
   EXPECT_EQ(Pc::Horloge::Ticks(), (ticks + 1) % Pc::Horloge::TicksParJour);
+}
+
+// The pace changes from the next frame on (the window's keys): the clock switches between its two
+// ways of running and the machine's time goes on from where it was, ticks in step.
+TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextFrameAndKeepsTheMachinesTime) {
+  Aide::Allume(ReglagesA(Vitesse::Pc386));
+  const auto attend = [](uint16_t micro) {
+    Pc::Registres r;
+    r.ax = 0x8600;
+    r.dx = micro;
+    Pc::Interruption(0x15, r);
+  };
+  // The tick the machine's time falls in, as the BIOS counts it.
+  const auto tickDe = [](uint64_t micro) {
+    return uint32_t(micro % (86400ull * 1000000) * 1193182 / (65536ull * 1000000));
+  };
+  Pc::LitPort(0x3DA);
+  Pc::Cadence::ChangeVitesse(Vitesse::Hote);
+  Pc::LitPort(0x3DA);
+  EXPECT_TRUE(Pc::Cadence::Cadencee()) << "changed within the frame it was asked in";
+  attend(20000);  // past the next retrace
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  Pc::LitPort(0x3DA);
+  EXPECT_FALSE(Pc::Cadence::Cadencee());
+  // Following the host now: its time moves on from the paced clock's, with the host's.
+  const uint64_t apres = Pc::Horloge::Maintenant();
+  EXPECT_GE(apres, avant);
+  EXPECT_LT(apres, avant + 1000000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(Pc::Horloge::Maintenant(), apres + 20000);
+  // And back: paced from the host's time on, a wait moving it by exactly its interval.
+  Pc::Cadence::ChangeVitesse(Vitesse::Pc486);
+  attend(20000);
+  Pc::LitPort(0x3DA);
+  EXPECT_TRUE(Pc::Cadence::Cadencee());
+  const uint64_t cadence = Pc::Horloge::Maintenant();
+  const uint32_t ticks = Pc::Horloge::Ticks();
+  EXPECT_LE(ticks - tickDe(cadence) + 1, 2u) << "ticks out of step with the time";
+  attend(50000);
+  EXPECT_EQ(Pc::Horloge::Maintenant(), cadence + 50000);
 }
 
 // A front end that keeps what video memory and the DAC held at each frame of a paced machine.

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontaux/aparte.h"
 #include "platform/frontaux/captures.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/png.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include <unistd.h>
 
@@ -34,6 +37,12 @@ std::vector<std::string> Noms(const fs::path& dossier) {
   for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
   std::sort(noms.begin(), noms.end());
   return noms;
+}
+
+// One picture through the machine's writer: written aside, then put in place.
+bool EcritPngAparte(const std::string& chemin, const Pc::Rendu::Image& image) {
+  Pc::Aparte fichier(chemin);
+  return fichier.EcritPng(image) && fichier.Publie();
 }
 
 class Captures : public ::testing::Test {
@@ -162,15 +171,15 @@ TEST_F(Captures, AFileIsWrittenWholeOrNotAtAll) {
   // Replacing an older file leaves the new picture only.
   const fs::path chemin = dossier_ / "ecran.png";
   { std::ofstream(chemin) << "old"; }
-  ASSERT_TRUE(Pc::Captures::EcritPng(chemin.string(), image));
+  ASSERT_TRUE(EcritPngAparte(chemin.string(), image));
   EXPECT_EQ(image.Pixels, LitPng(chemin).Pixels);
   // A target that cannot be replaced (a folder) and a picture whose pixels do not fill it fail
   // and leave nothing behind.
   fs::create_directories(dossier_ / "pris.png");
-  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "pris.png").string(), image));
+  EXPECT_FALSE(EcritPngAparte((dossier_ / "pris.png").string(), image));
   image.Pixels.pop_back();
-  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "court.png").string(), image));
-  EXPECT_FALSE(Pc::Captures::EcritPng((dossier_ / "absent" / "x.png").string(), image));
+  EXPECT_FALSE(EcritPngAparte((dossier_ / "court.png").string(), image));
+  EXPECT_FALSE(EcritPngAparte((dossier_ / "absent" / "x.png").string(), image));
   EXPECT_EQ((std::vector<std::string>{"ecran.png", "pris.png"}), Noms(dossier_));
 }
 

@@ -2,7 +2,7 @@
 // BIOS pairs the window gives for the same keys.
 #include <gtest/gtest.h>
 
-#include "platform/materiel/touche.h"
+#include "platform/frontaux/web/touches_navigateur.h"
 #include "tests/aide/touche.h"
 
 namespace {

@@ -230,7 +230,7 @@ TEST_F(DosFichiers, PowerOnClosesEverythingAndResetsTheMode) {
   Pc::Dos::Assigne(f, "dix.bin");
   Pc::Dos::FixeModeOuverture(0);
   ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
-  Pc::Dos::Reinitialise();
+  Aide::Allume();
   EXPECT_EQ(Pc::Dos::ModeOuverture(), 2);
   EXPECT_EQ(CodeFin([&] { Pc::Dos::Taille(f); }), 103);
 }

@@ -10,6 +10,7 @@
 #include "screen13/clavier.h"
 #include "screen13/delai.h"
 #include "screen13/ecran13.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

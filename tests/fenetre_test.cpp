@@ -23,6 +23,7 @@
 #include "platform/frontaux/frontaux.h"
 #include "platform/machine.h"
 #include "platform/materiel/horloge.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/touche.h"
 #include "platform/programme/pc.h"
@@ -31,7 +32,7 @@
 namespace {
 
 using Pc::Touche;
-using Pc::Fenetre::ToucheSdl;
+using Pc::Moniteur::ToucheSdl;
 
 struct CasTouche {
   const char* Nom;
@@ -156,7 +157,7 @@ TEST(ClavierSdl, TypedTextRefinesOnlyCharacterKeys) {
   for (const auto& c : cas) {
     const auto t = ToucheSdl(c.Position, c.Code, c.Modificateurs);
     ASSERT_TRUE(t) << c.Nom;
-    EXPECT_EQ(c.Attendu, Pc::Fenetre::AttendTexte(*t, c.Modificateurs)) << c.Nom;
+    EXPECT_EQ(c.Attendu, Pc::Moniteur::AttendTexte(*t, c.Modificateurs)) << c.Nom;
   }
   const struct {
     const char* Texte;
@@ -164,13 +165,13 @@ TEST(ClavierSdl, TypedTextRefinesOnlyCharacterKeys) {
   } textes[] = {{"A", 0x41}, {"é", 0x82}, {"ê", 0x88}, {"½", 0xAB}, {"§", 0x15}, {"€", -1},
                 {"\t", -1},  {"", -1},    {"\x7F", -1}, {"\xC3", -1}, {"ab", 0x61}};
   for (const auto& t : textes) {
-    const auto c = Pc::Fenetre::CaractereTexte(t.Texte);
+    const auto c = Pc::Moniteur::CaractereTexte(t.Texte);
     EXPECT_EQ(t.Attendu, c ? int(*c) : -1) << t.Texte;
   }
 }
 
 TEST(Echelle, PicturesTakeTheMonitorsShapeOrSquarePixels) {
-  using Pc::Fenetre::Rectangle;
+  using Pc::Moniteur::Rectangle;
   const struct {
     int L, H;
     bool Carre;
@@ -187,25 +188,25 @@ TEST(Echelle, PicturesTakeTheMonitorsShapeOrSquarePixels) {
       {320, 200, false, 0, 720, {0, 0, 0, 0}},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(c.Attendu, Pc::Fenetre::Place(c.L, c.H, c.Carre, c.SL, c.SH)) << c.L << "x" << c.H << " in " << c.SL
+    EXPECT_EQ(c.Attendu, Pc::Moniteur::Place(c.L, c.H, c.Carre, c.SL, c.SH)) << c.L << "x" << c.H << " in " << c.SL
                                                                             << "x" << c.SH;
   }
-  using Pc::Fenetre::Facteurs;
-  EXPECT_EQ((Facteurs{3, 3}), Pc::Fenetre::FacteursEntiers(320, 200, 960, 720));
-  EXPECT_EQ((Facteurs{2, 2}), Pc::Fenetre::FacteursEntiers(720, 400, 1440, 1080));
-  EXPECT_EQ((Facteurs{1, 1}), Pc::Fenetre::FacteursEntiers(720, 400, 960, 720));
-  EXPECT_EQ((Facteurs{1, 1}), Pc::Fenetre::FacteursEntiers(1024, 768, 400, 300));
-  using Pc::Fenetre::Taille;
-  EXPECT_EQ((Taille{1600, 1200}), Pc::Fenetre::TaillePhotoAgrandie(200));
-  EXPECT_EQ((Taille{1600, 1200}), Pc::Fenetre::TaillePhotoAgrandie(400));
-  EXPECT_EQ((Taille{1920, 1440}), Pc::Fenetre::TaillePhotoAgrandie(480));
+  using Pc::Moniteur::Facteurs;
+  EXPECT_EQ((Facteurs{3, 3}), Pc::Moniteur::FacteursEntiers(320, 200, 960, 720));
+  EXPECT_EQ((Facteurs{2, 2}), Pc::Moniteur::FacteursEntiers(720, 400, 1440, 1080));
+  EXPECT_EQ((Facteurs{1, 1}), Pc::Moniteur::FacteursEntiers(720, 400, 960, 720));
+  EXPECT_EQ((Facteurs{1, 1}), Pc::Moniteur::FacteursEntiers(1024, 768, 400, 300));
+  using Pc::Moniteur::Taille;
+  EXPECT_EQ((Taille{1600, 1200}), Pc::Moniteur::TaillePhotoAgrandie(200));
+  EXPECT_EQ((Taille{1600, 1200}), Pc::Moniteur::TaillePhotoAgrandie(400));
+  EXPECT_EQ((Taille{1920, 1440}), Pc::Moniteur::TaillePhotoAgrandie(480));
 }
 
 TEST(Echelle, WholeFactorsAreNearestPixels) {
   // 320x200 to 1600x1200 is five and six times: every output pixel is its source pixel.
   std::vector<uint8_t> rgb(320 * 200 * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 31 + i / 960);
-  const auto grande = Pc::Fenetre::Agrandit(rgb, 320, 200, 1600, 1200);
+  const auto grande = Pc::Moniteur::Agrandit(rgb, 320, 200, 1600, 1200);
   ASSERT_EQ(size_t(1600 * 1200 * 3), grande.size());
   for (int y = 0; y < 1200; ++y)
     for (int x = 0; x < 1600; ++x)
@@ -217,20 +218,20 @@ TEST(Echelle, OnlyTheEdgeBetweenEnlargedPixelsIsBlended) {
   // Black beside white, two pixels to seven: three times with nearest pixels, then the last
   // fit blends a single column; a plain linear stretch would grade across most of the row.
   const std::vector<uint8_t> rgb = {0, 0, 0, 255, 255, 255};
-  const auto sortie = Pc::Fenetre::Agrandit(rgb, 2, 1, 7, 1);
+  const auto sortie = Pc::Moniteur::Agrandit(rgb, 2, 1, 7, 1);
   std::vector<int> rouges;
   for (int x = 0; x < 7; ++x) rouges.push_back(sortie[size_t(x) * 3]);
   EXPECT_EQ((std::vector<int>{0, 0, 0, 128, 255, 255, 255}), rouges);
   // Down-scaling still averages neighbours rather than dropping them.
   const std::vector<uint8_t> quatre = {0, 0, 0, 255, 255, 255, 0, 0, 0, 255, 255, 255};
-  const auto deux = Pc::Fenetre::Agrandit(quatre, 4, 1, 3, 1);
+  const auto deux = Pc::Moniteur::Agrandit(quatre, 4, 1, 3, 1);
   for (int x = 0; x < 3; ++x) EXPECT_NE(0, deux[size_t(x) * 3] % 255) << x;
 }
 
 TEST(Echelle, ChannelsStayApart) {
   // A distinct value per channel, blended: no channel leaks into its neighbour.
   const std::vector<uint8_t> rgb = {0x10, 0x80, 0xF0, 0xF0, 0x00, 0x10};
-  const auto sortie = Pc::Fenetre::Agrandit(rgb, 2, 1, 3, 1);
+  const auto sortie = Pc::Moniteur::Agrandit(rgb, 2, 1, 3, 1);
   EXPECT_EQ((std::vector<uint8_t>{0x10, 0x80, 0xF0}), std::vector<uint8_t>(sortie.begin(), sortie.begin() + 3));
   EXPECT_EQ((std::vector<uint8_t>{0x80, 0x40, 0x80}), std::vector<uint8_t>(sortie.begin() + 3, sortie.begin() + 6));
   EXPECT_EQ((std::vector<uint8_t>{0xF0, 0x00, 0x10}), std::vector<uint8_t>(sortie.begin() + 6, sortie.end()));
@@ -247,9 +248,9 @@ TEST(Echelle, LargePicturesFitAsTheLinearBlendAtEachPixelsCentre) {
     std::vector<uint8_t> rgb(size_t(c.Largeur) * size_t(c.Hauteur) * 3);
     uint32_t graine = 12345;
     for (auto& v : rgb) v = uint8_t((graine = graine * 1103515245u + 12345u) >> 23);
-    const auto sortie = Pc::Fenetre::Agrandit(rgb, c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
+    const auto sortie = Pc::Moniteur::Agrandit(rgb, c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
     ASSERT_EQ(size_t(c.LargeurSortie) * size_t(c.HauteurSortie) * 3, sortie.size());
-    const auto k = Pc::Fenetre::FacteursEntiers(c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
+    const auto k = Pc::Moniteur::FacteursEntiers(c.Largeur, c.Hauteur, c.LargeurSortie, c.HauteurSortie);
     // Along one axis: the two source positions and the share of the second.
     struct Point {
       int A, B;
@@ -292,9 +293,13 @@ class FenetreReelle : public ::testing::Test {
     reglages_.Captures = dossier_.string();
     std::string erreur;
     ASSERT_TRUE(Pc::Allume(reglages_, erreur)) << erreur;
-    // A loaded virtual X server (the sanitizer build under a busy CI) may refuse a window just
-    // after the last one closed; the window under test is the one that does open.
-    for (int essai = 0; essai < 3 && !fenetre_; ++essai) {
+    OuvreFenetre();
+  }
+  // A loaded virtual X server (the sanitizer build under a busy CI) may refuse a window just
+  // after the last one closed; the window under test is the one that does open.
+  void OuvreFenetre() {
+    fenetre_.reset();
+    for (int essai = 0; essai < 5 && !fenetre_; ++essai) {
       if (essai) std::this_thread::sleep_for(std::chrono::milliseconds(300));
       fenetre_ = Pc::CreeFrontalFenetre(reglages_);
     }
@@ -382,8 +387,7 @@ TEST_F(FenetreReelle, CtrlF5SaysWhereInAbsoluteTerms) {
   std::filesystem::create_directories(dossier_);
   std::filesystem::current_path(dossier_);
   reglages_.Captures.clear();
-  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
-  ASSERT_TRUE(fenetre_);
+  OuvreFenetre();
   testing::internal::CaptureStderr();
   Appuie(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);
   Appuie(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -417,9 +421,7 @@ TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChooses
 
 TEST_F(FenetreReelle, CtrlF6StartsAndStopsAFilmSaidInAbsoluteTerms) {
   reglages_.Captures = dossier_.string();
-  fenetre_.reset();
-  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
-  ASSERT_TRUE(fenetre_);
+  OuvreFenetre();
   const auto film = dossier_ / "film-001.gif";
   testing::internal::CaptureStderr();
   Appuie(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);

@@ -10,6 +10,7 @@
 #include "demo/demofondu.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "tests/aide.h"
 

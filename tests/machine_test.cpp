@@ -13,7 +13,9 @@
 #include "platform/programme/tas.h"
 #include "platform/materiel/vga.h"
 #include "screen13/ecran13.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "screen13/palette.h"
 

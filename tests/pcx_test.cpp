@@ -9,6 +9,7 @@
 #include "image/pcx.h"
 #include "image/pcx_noyaux.h"
 #include "platform/programme/dos.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "tests/aide.h"
 #include "tests/aide/pcx.h"

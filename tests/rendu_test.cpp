@@ -8,7 +8,9 @@
 #include "platform/programme/pc.h"
 #include "platform/materiel/polices.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 
 namespace {

@@ -13,9 +13,11 @@
 #include "platform/materiel/polices.h"
 #include "platform/materiel/memoire.h"
 #include "platform/programme/pc.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "screen13/ecran13.h"
 #include "screen13/police.h"
+#include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/png.h"
 

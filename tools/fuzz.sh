@@ -25,9 +25,10 @@ fuzze() {
   cp "$graines"/* "$travail/corpus/"
   echo "fuzzing $cible for ${duree}s in $travail" >&2
   set +e
-  "$construction/tests/fuzz/fondu_fuzz_$cible" -max_total_time="$duree" -timeout=30 -rss_limit_mb=2048 \
+  # From its work folder: whatever an input makes the target write lands there, not in the tree.
+  (cd "$travail" && "$construction/tests/fuzz/fondu_fuzz_$cible" -max_total_time="$duree" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$travail/trouvailles/" "$@" "$travail/corpus" \
-    2>"$travail/journal"
+    2>"$travail/journal")
   etat=$?
   set -e
   tail -n 40 "$travail/journal" | grep -E '^(#[0-9]+.*(DONE|cov:)|stat::|==[0-9]+==|SUMMARY)' | tail -n 12 >&2 || true

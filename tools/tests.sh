@@ -24,15 +24,15 @@ note_sautes() {
     /^skipped: / { sub(/^skipped: /, ""); print nom "\t" $0 }' "$journal" | sort -u)
   [ -n "$raisons" ] || return 0
   local xvfb_passe=0
-  grep -Eq '"fenetre_xvfb" end time' "$journal" && ! grep -q 'fenetre_xvfb.*\(Skipped\|Failed\)' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null &&
-    ! printf '%s\n' "$raisons" | grep -q '^fenetre_xvfb' && xvfb_passe=1
+  grep -Eq '"fenetre_xvfb_internes" end time' "$journal" && ! grep -q 'fenetre_xvfb_internes.*\(Skipped\|Failed\)' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null &&
+    ! printf '%s\n' "$raisons" | grep -q '^fenetre_xvfb_internes' && xvfb_passe=1
   local fenetre
   fenetre=$(printf '%s\n' "$raisons" | grep -c '^FenetreReelle\.' || true)
   if [ "$fenetre" -gt 0 ]; then
     if [ $xvfb_passe -eq 1 ]; then
-      sautes+=("$etiquette: $fenetre in-process window tests (FenetreReelle.*) found no display; they ran again under Xvfb in fenetre_xvfb, which passed")
+      sautes+=("$etiquette: $fenetre in-process window tests (FenetreReelle.*) found no display; they ran again under Xvfb in fenetre_xvfb_internes, which passed")
     else
-      sautes+=("$etiquette: $fenetre in-process window tests (FenetreReelle.*) found no display, and fenetre_xvfb did not run them")
+      sautes+=("$etiquette: $fenetre in-process window tests (FenetreReelle.*) found no display, and fenetre_xvfb_internes did not run them")
     fi
   fi
   while IFS=$'\t' read -r nom raison; do

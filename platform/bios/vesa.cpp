@@ -17,19 +17,24 @@
 #include "platform/materiel/video.h"
 
 namespace Pc::Vesa {
+
+struct Etat {
+  Carte carte;
+  Compteurs compteurs;
+  uint16_t modeBx = 0x0003;  // what function 03h answers while that mode is shown
+};
+
 namespace {
 
 constexpr uint16_t Reussi = 0x004F;
 constexpr uint16_t Echoue = 0x014F;
 
-Carte carte;
-Compteurs compteurs;
-uint16_t modeBx = 0x0003;        // what function 03h answers while that mode is shown
+const Carte& LaCarte() { return Actuel().carte; }
 
 // The window that reads and the one that writes, from their attributes (bit 1 readable, bit 2
 // writable); window A when neither says so.
-uint8_t FenetreLecture() { return carte.FenetreA & 2 ? 0 : carte.FenetreB & 2 ? 1 : 0; }
-uint8_t FenetreEcriture() { return carte.FenetreA & 4 ? 0 : carte.FenetreB & 4 ? 1 : 0; }
+uint8_t FenetreLecture() { return LaCarte().FenetreA & 2 ? 0 : LaCarte().FenetreB & 2 ? 1 : 0; }
+uint8_t FenetreEcriture() { return LaCarte().FenetreA & 4 ? 0 : LaCarte().FenetreB & 4 ? 1 : 0; }
 
 void Ecrit(Loin a, const uint8_t* octets, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) EcritOctet(Avance(a, uint16_t(i)), octets[i]);
@@ -40,27 +45,27 @@ Video::Mode ModeVideo(const ModeCatalogue& m) {
 }
 
 void Fonction00(Registres& r) {
-  if (carte.Statut00) {
-    r.ax = *carte.Statut00;
+  if (LaCarte().Statut00) {
+    r.ax = *LaCarte().Statut00;
     return;
   }
   const Loin bloc{r.es, r.di};
   const bool vbe2 = LitOctet(bloc) == 'V' && LitOctet(Avance(bloc, 1)) == 'B' &&
                     LitOctet(Avance(bloc, 2)) == 'E' && LitOctet(Avance(bloc, 3)) == '2';
-  const auto b = InfoAdaptateur(carte, vbe2);
+  const auto b = InfoAdaptateur(LaCarte(), vbe2);
   Ecrit(bloc, b.data(), b.size());
   r.ax = Reussi;
 }
 
 void Fonction01(Registres& r) {
-  ++compteurs.Fonction01;
-  const auto propre = carte.Statut01Mode.find(r.cx);
-  if (propre != carte.Statut01Mode.end() && propre->second != Reussi) {
+  ++Actuel().compteurs.Fonction01;
+  const auto propre = LaCarte().Statut01Mode.find(r.cx);
+  if (propre != LaCarte().Statut01Mode.end() && propre->second != Reussi) {
     r.ax = propre->second;
     return;
   }
-  if (propre == carte.Statut01Mode.end() && carte.Statut01) {
-    r.ax = *carte.Statut01;
+  if (propre == LaCarte().Statut01Mode.end() && LaCarte().Statut01) {
+    r.ax = *LaCarte().Statut01;
     return;
   }
   const ModeCatalogue* m = Cherche(r.cx);
@@ -68,7 +73,7 @@ void Fonction01(Registres& r) {
     r.ax = Echoue;
     return;
   }
-  const ModeInfoBlock b = InfoMode(carte, *m);
+  const ModeInfoBlock b = InfoMode(LaCarte(), *m);
   Ecrit({r.es, r.di}, reinterpret_cast<const uint8_t*>(&b), sizeof b);
   r.ax = Reussi;
 }
@@ -90,24 +95,24 @@ void Fonction02(Registres& r) {
     r.ax = Echoue;
     return;
   }
-  modeBx = numero;
+  Actuel().modeBx = numero;
   r.ax = Reussi;
 }
 
 void Fonction03(Registres& r) {
-  if (carte.Statut03) {
-    r.ax = *carte.Statut03;
+  if (LaCarte().Statut03) {
+    r.ax = *LaCarte().Statut03;
     return;
   }
   const uint16_t numero = Video::ModeActuel().Numero;
-  r.bx = numero == (modeBx & 0x3FFF) ? modeBx : numero;
+  r.bx = numero == (Actuel().modeBx & 0x3FFF) ? Actuel().modeBx : numero;
   r.ax = Reussi;
 }
 
 // Function 05h, and the window function.
 void Fonction05(Registres& r) {
-  if (carte.Statut05) {
-    r.ax = *carte.Statut05;
+  if (LaCarte().Statut05) {
+    r.ax = *LaCarte().Statut05;
     return;
   }
   const uint8_t fenetre = Bas(r.bx);
@@ -124,15 +129,18 @@ void Fonction05(Registres& r) {
 
 }  // namespace
 
-bool Configure(const std::string& texte, std::string& erreur) {
-  Carte nouvelle;
-  if (!LitCarte(texte, nouvelle, erreur)) return false;
-  carte = nouvelle;
-  compteurs = {};
+Possede<Etat> Cree(const std::string& texte, std::string& erreur) {
+  Possede<Etat> e(new Etat);
+  if (!LitCarte(texte, e->carte, erreur)) return nullptr;
+  e->modeBx = e->carte.ModeDepart;
+  return e;
+}
+
+void Demarre() {
+  const Carte& carte = LaCarte();
   EcritRom(carte, Memoire::Rom() + Memoire::DebutZoneVesa);
   Video::ReinitialiseMemoire(carte.MemoireKio * 1024u);
   Video::ConfigureFenetres(uint32_t(carte.GranulariteKio) * 1024u, FenetreLecture(), FenetreEcriture());
-  modeBx = carte.ModeDepart;
   const uint16_t numero = carte.ModeDepart & 0x3FFF;
   if (numero == 0x13) {
     Bios::FixeModeStandard(0x13);
@@ -143,7 +151,6 @@ bool Configure(const std::string& texte, std::string& erreur) {
     Video::PlaceFenetre(0, carte.Position);
     Video::PlaceFenetre(1, carte.Position);
   }
-  return true;
 }
 
 void Int10(Registres& r) {
@@ -153,7 +160,7 @@ void Int10(Registres& r) {
     case 0x02: Fonction02(r); break;
     case 0x03: Fonction03(r); break;
     case 0x05:
-      ++compteurs.Fonction05;
+      ++Actuel().compteurs.Fonction05;
       Fonction05(r);
       break;
     default: break;  // AL stays the function number, not 4Fh: not supported
@@ -162,11 +169,15 @@ void Int10(Registres& r) {
 
 bool AppelRom(Loin adresse, Registres& r) {
   if (adresse != Loin{Memoire::SegmentRom, DecalageFonction}) return false;
-  ++compteurs.AppelsFenetre;
+  ++Actuel().compteurs.AppelsFenetre;
   Fonction05(r);
   return true;
 }
 
-const Compteurs& CompteursAppels() { return compteurs; }
+// For tests (tests/aide/machine.h).
+const Compteurs& CompteursAppels() { return Actuel().compteurs; }
 
 }  // namespace Pc::Vesa
+
+template <>
+void Pc::Detruit<Pc::Vesa::Etat>::operator()(Pc::Vesa::Etat* etat) const { delete etat; }

@@ -3,25 +3,24 @@
 #pragma once
 #include <string>
 
+#include "platform/materiel/possede.h"
 #include "platform/programme/pc.h"
 
 namespace Pc::Vesa {
 
-// Builds the adapter from FONDU_VESA (empty: the default adapter); false on a value it cannot
-// use, with what it accepts in attendu. Also sets the video memory size and the start mode.
-bool Configure(const std::string& texte, std::string& attendu);
+// The adapter's state, owned by the machine: built from FONDU_VESA (empty: the default
+// adapter); nullptr on a value it cannot use, with what it accepts in attendu.
+struct Etat;
+Possede<Etat> Cree(const std::string& texte, std::string& attendu);
+// The adapter of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+// Power-on, once the machine is built: the adapter's ROM, the video memory size and windows it
+// describes, and its start mode.
+void Demarre();
 // INT 10h with AH = 4Fh.
 void Int10(Registres& r);
 // A far call into the machine's ROM that the adapter answers (the window function); false
 // when the address is not the adapter's.
 bool AppelRom(Loin adresse, Registres& r);
-
-// For tests: the calls the adapter has answered since power-on.
-struct Compteurs {
-  unsigned Fonction01 = 0;     // INT 10h AX=4F01h
-  unsigned Fonction05 = 0;     // INT 10h AX=4F05h
-  unsigned AppelsFenetre = 0;  // far calls to the window function
-};
-const Compteurs& CompteursAppels();
 
 }  // namespace Pc::Vesa

@@ -34,6 +34,13 @@ struct Carte {
   std::map<uint16_t, uint16_t> AttributsMode;  // ModeAttributes of one mode instead of 001Bh
 };
 
+// The calls the adapter has answered since power-on (the tests read them).
+struct Compteurs {
+  unsigned Fonction01 = 0;     // INT 10h AX=4F01h
+  unsigned Fonction05 = 0;     // INT 10h AX=4F05h
+  unsigned AppelsFenetre = 0;  // far calls to the window function
+};
+
 // Reads FONDU_VESA; false with what it accepts (the words after "expected") in attendu.
 bool LitCarte(const std::string& texte, Carte& carte, std::string& attendu);
 

@@ -5,23 +5,34 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/materiel/possede.h"
+
 namespace Pc::Dos {
-// No file open, access mode 2, no file served from memory.
-void Reinitialise();
-// Test-only (the fuzz targets): until the next Reinitialise, opening the DOS name nom (ASCII
+// The DOS files' state, owned by the machine: no file open, access mode 2, no file served from
+// memory. Files still open when the machine goes are closed.
+struct Etat;
+Possede<Etat> Cree();
+// The DOS of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+// Test-only (the fuzz targets): until the next power-on, opening the DOS name nom (ASCII
 // case folded) for reading gives these bytes, which the caller keeps alive, without touching the
 // host's disk.
 void ServeEnMemoire(std::string_view nom, const uint8_t* octets, std::size_t taille);
 }  // namespace Pc::Dos
 
 namespace Pc::Tas {
-// A heap of taille bytes, all free.
-void Reinitialise(uint32_t taille);
+// The heap's state, owned by the machine: taille bytes, all free.
+struct Etat;
+Possede<Etat> Cree(uint32_t taille);
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 }  // namespace Pc::Tas
 
 namespace Pc::Execution {
-// Standard output as the DOS bytes (FONDU_SORTIE=cp437) or as UTF-8 with LF line ends.
-void Reinitialise(bool sortieCp437);
+// The runtime's state, owned by the machine: standard output as the DOS bytes
+// (FONDU_SORTIE=cp437) or as UTF-8 with LF line ends.
+struct Etat;
+Possede<Etat> Cree(bool sortieCp437);
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // At the process start, before anything is opened: standard input, output and error that are
 // closed are opened on /dev/null (0 for writing, 1 and 2 for reading), so that they still fail
 // as closed ones do and no file takes their numbers.

@@ -16,11 +16,12 @@
 #include "platform/materiel/video.h"
 
 namespace Pc {
-namespace {
-bool sortieCp437 = false;
-}  // namespace
 
-void Execution::Reinitialise(bool cp437) { sortieCp437 = cp437; }
+struct Execution::Etat {
+  bool sortieCp437;
+};
+
+Possede<Execution::Etat> Execution::Cree(bool cp437) { return Possede<Etat>(new Etat{cp437}); }
 
 void Execution::GardeDescripteursStandard() {
   // A closed 0, 1 or 2 would be taken by the next file opened (a film, the display's
@@ -42,7 +43,7 @@ void TermineProcessus(uint8_t code) { throw FinProcessus{code}; }
 void EcritSortie(std::string_view octets) {
   Bios::Teletype(octets);
   std::string hote;
-  if (sortieCp437) {
+  if (Execution::Actuel().sortieCp437) {
     hote.assign(octets);
   } else {
     // DOS ends lines with CR LF; the host with LF.
@@ -69,3 +70,6 @@ void ArretExecution(uint8_t code) {
 }
 
 }  // namespace Pc
+
+template <>
+void Pc::Detruit<Pc::Execution::Etat>::operator()(Pc::Execution::Etat* etat) const { delete etat; }

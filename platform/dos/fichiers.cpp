@@ -44,15 +44,6 @@ struct Ouvert {
   uint64_t Position = 0;
 };
 
-Ouvert Table[NombrePoignees];
-uint8_t ModeCourant = 2;
-
-// The file served from memory under a DOS name (test-only).
-std::string NomServi;
-const uint8_t* OctetsServis = nullptr;
-std::size_t TailleServie = 0;
-bool Servi = false;
-
 bool Libre(const Ouvert& o) { return o.Hote == -1; }
 
 void Relache(Ouvert& o) {
@@ -60,10 +51,28 @@ void Relache(Ouvert& o) {
   o = Ouvert{};
 }
 
+}  // namespace
+
+struct Etat {
+  Ouvert Table[NombrePoignees];
+  uint8_t ModeCourant = 2;
+  // The file served from memory under a DOS name (test-only).
+  std::string NomServi;
+  const uint8_t* OctetsServis = nullptr;
+  std::size_t TailleServie = 0;
+  bool Servi = false;
+  // The machine powered off: every file still open is closed.
+  ~Etat() {
+    for (Ouvert& o : Table) Relache(o);
+  }
+};
+
+namespace {
+
 Ouvert* Trouve(const Fichier& f) {
   const int i = f.Poignee - PremierePoignee;
-  if (i < 0 || i >= NombrePoignees || Libre(Table[i])) return nullptr;
-  return &Table[i];
+  if (i < 0 || i >= NombrePoignees || Libre(Actuel().Table[i])) return nullptr;
+  return &Actuel().Table[i];
 }
 
 Ouvert& Exige(const Fichier& f) {
@@ -178,37 +187,30 @@ std::string NomDos(std::string_view nom) {
 
 }  // namespace
 
-void Reinitialise() {
-  for (Ouvert& o : Table) Relache(o);
-  ModeCourant = 2;
-  Servi = false;
-  NomServi.clear();
-  OctetsServis = nullptr;
-  TailleServie = 0;
-}
+Possede<Etat> Cree() { return Possede<Etat>(new Etat); }
 
 void Assigne(Fichier& f, std::string_view nom) { f.Nom = std::string(nom); }
 
-uint8_t ModeOuverture() { return ModeCourant; }
-void FixeModeOuverture(uint8_t mode) { ModeCourant = mode; }
+uint8_t ModeOuverture() { return Actuel().ModeCourant; }
+void FixeModeOuverture(uint8_t mode) { Actuel().ModeCourant = mode; }
 
 uint8_t Ouvre(Fichier& f) {
   // Reopening an open file closes it first, as the runtime does.
   if (Ouvert* o = Trouve(f)) Relache(*o);
   f.Poignee = -1;
   // The low three bits are the access code; the sharing bits above them are not modelled.
-  const uint8_t acces = ModeCourant & 7;
+  const uint8_t acces = Actuel().ModeCourant & 7;
   if (acces > 2) return CodeAccesInvalide;
   int libre = -1;
   for (int i = 0; i < NombrePoignees; ++i)
-    if (Libre(Table[i])) {
+    if (Libre(Actuel().Table[i])) {
       libre = i;
       break;
     }
-  if (Servi && NomDos(f.Nom) == NomServi) {
+  if (Actuel().Servi && NomDos(f.Nom) == Actuel().NomServi) {
     if (libre < 0) return TropDeFichiers;
     if (acces != 0) return AccesRefuse;
-    Table[libre] = Ouvert{HoteMemoire, acces, 0};
+    Actuel().Table[libre] = Ouvert{HoteMemoire, acces, 0};
     f.Poignee = PremierePoignee + libre;
     return 0;
   }
@@ -230,16 +232,16 @@ uint8_t Ouvre(Fichier& f) {
     close(hote);
     return code;
   }
-  Table[libre] = Ouvert{hote, acces, 0};
+  Actuel().Table[libre] = Ouvert{hote, acces, 0};
   f.Poignee = PremierePoignee + libre;
   return 0;
 }
 
 void ServeEnMemoire(std::string_view nom, const uint8_t* octets, std::size_t taille) {
-  NomServi = NomDos(nom);
-  OctetsServis = octets;
-  TailleServie = taille;
-  Servi = true;
+  Actuel().NomServi = NomDos(nom);
+  Actuel().OctetsServis = octets;
+  Actuel().TailleServie = taille;
+  Actuel().Servi = true;
 }
 
 void LitBloc(Fichier& f, void* destination, uint32_t n) {
@@ -250,9 +252,9 @@ void LitBloc(Fichier& f, void* destination, uint32_t n) {
   auto* octets = static_cast<uint8_t*>(destination);
   uint32_t lus = 0;
   if (o.Hote == HoteMemoire) {
-    const uint64_t reste = o.Position < TailleServie ? TailleServie - o.Position : 0;
+    const uint64_t reste = o.Position < Actuel().TailleServie ? Actuel().TailleServie - o.Position : 0;
     lus = uint32_t(std::min<uint64_t>(n, reste));
-    if (lus != 0) std::memcpy(octets, OctetsServis + o.Position, lus);
+    if (lus != 0) std::memcpy(octets, Actuel().OctetsServis + o.Position, lus);
   }
   while (o.Hote >= 0 && lus < n) {
     const ssize_t r = pread(o.Hote, octets + lus, n - lus, static_cast<off_t>(o.Position + lus));
@@ -273,7 +275,7 @@ void Positionne(Fichier& f, int32_t position) {
 
 int32_t Taille(Fichier& f) {
   const Ouvert& o = Exige(f);
-  if (o.Hote == HoteMemoire) return static_cast<int32_t>(static_cast<uint32_t>(TailleServie));
+  if (o.Hote == HoteMemoire) return static_cast<int32_t>(static_cast<uint32_t>(Actuel().TailleServie));
   struct stat s{};
   if (fstat(o.Hote, &s) != 0) ArretExecution(AccesRefuse);
   return static_cast<int32_t>(static_cast<uint32_t>(s.st_size));
@@ -287,3 +289,6 @@ void Ferme(Fichier& f) {
 }
 
 }  // namespace Pc::Dos
+
+template <>
+void Pc::Detruit<Pc::Dos::Etat>::operator()(Pc::Dos::Etat* etat) const { delete etat; }

@@ -11,23 +11,28 @@
 #include "platform/programme/execution.h"
 
 namespace Pc::Tas {
-namespace {
-// Zero pages: a run pays for the heap it writes, not for its whole size.
-MemoireVierge tas(0);
-std::map<uint32_t, uint32_t> libres;  // start -> size
 
+struct Etat {
+  // Zero pages: a run pays for the heap it writes, not for its whole size.
+  MemoireVierge tas{0};
+  std::map<uint32_t, uint32_t> libres;  // start -> size
+};
+
+namespace {
 uint32_t Arrondi(uint32_t taille) { return (taille + 7u) & ~7u; }
 // What a free block can hand out: whole 8-byte units, so that asking for all of it succeeds.
 uint32_t Utilisable(uint32_t taille) { return taille & ~7u; }
 }  // namespace
 
-void Reinitialise(uint32_t taille) {
-  tas.Dimensionne(taille);
-  libres.clear();
-  if (taille) libres[0] = taille;
+Possede<Etat> Cree(uint32_t taille) {
+  Possede<Etat> e(new Etat);
+  e->tas.Dimensionne(taille);
+  if (taille) e->libres[0] = taille;
+  return e;
 }
 
 void* Alloue(uint32_t taille) {
+  auto& [tas, libres] = Actuel();
   // Checked before rounding, which would wrap a request near 4 GiB round to 0.
   if (taille > tas.Taille()) ArretExecution(203);
   const uint32_t n = Arrondi(taille);
@@ -43,6 +48,7 @@ void* Alloue(uint32_t taille) {
 }
 
 void Libere(void* bloc, uint32_t taille) {
+  auto& [tas, libres] = Actuel();
   if (taille > tas.Taille()) ArretExecution(204);
   const uint32_t n = Arrondi(taille);
   if (n == 0) return;
@@ -67,15 +73,20 @@ void Libere(void* bloc, uint32_t taille) {
 }
 
 uint32_t MemoireLibre() {
+  const auto& libres = Actuel().libres;
   uint32_t total = 0;
   for (const auto& [debut, taille] : libres) total += Utilisable(taille);
   return total;
 }
 
 uint32_t PlusGrandBloc() {
+  const auto& libres = Actuel().libres;
   uint32_t plus = 0;
   for (const auto& [debut, taille] : libres) plus = std::max(plus, Utilisable(taille));
   return plus;
 }
 
 }  // namespace Pc::Tas
+
+template <>
+void Pc::Detruit<Pc::Tas::Etat>::operator()(Pc::Tas::Etat* etat) const { delete etat; }

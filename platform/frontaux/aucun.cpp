@@ -23,13 +23,4 @@ class FrontalAucun final : public Frontal {
 
 std::unique_ptr<Frontal> CreeFrontalAucun() { return std::make_unique<FrontalAucun>(); }
 
-#if !defined(FONDU_AVEC_FENETRE) && !defined(FONDU_AVEC_PAGE)
-std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
-bool FenetrePossible() { return false; }
-#endif
-#if !defined(FONDU_AVEC_FENETRE)
-void PasseAuProgrammeFenetre(char**) {}
-std::string RaisonSansFenetre() { return "built without the SDL2 window"; }
-#endif
-
 }  // namespace Pc

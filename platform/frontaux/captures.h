@@ -1,8 +1,6 @@
 // Captures of the screen into FONDU_CAPTURES: NNN-touche.png at every key wait, NNN-fin.png at
 // process end (with NNN-*.texte beside them in text mode). Files appear whole or not at all.
 #pragma once
-#include <cstddef>
-#include <cstdio>
 #include <string>
 
 #include "platform/frontaux/rendu.h"
@@ -13,39 +11,9 @@ void Reinitialise(const std::string& dossier);
 // Writes the next capture with this suffix ("touche", "fin") when captures are on. A capture
 // that cannot be written costs one line on standard error with the reason, never the run.
 void Prend(const char* suffixe);
-
-// One file written aside: its bytes go into a fresh temporary file created exclusively beside
-// its final name (never through a link or a file that was already there), which Publie then
-// puts in place. Until then, and if anything fails, the final name is untouched; the temporary
-// file goes when the object does. After a failure Raison() says why, in one line.
-class Aparte {
- public:
-  explicit Aparte(std::string chemin);
-  ~Aparte();
-  Aparte(const Aparte&) = delete;
-  Aparte& operator=(const Aparte&) = delete;
-
-  bool EcritPng(const Rendu::Image& image);
-  bool EcritOctets(const void* octets, std::size_t n);
-  // Renames onto the final name (replacing a file there), or with remplace false links it
-  // there only if the name is free: Existait() then tells a taken name from a failure.
-  bool Publie(bool remplace = true);
-  // Removes the published file again, for a pair of files that must come together.
-  void Retire();
-  bool Existait() const { return existait_; }
-  const std::string& Raison() const { return raison_; }
-  const std::string& Chemin() const { return chemin_; }
-
- private:
-  bool Echec(std::string raison);
-  bool Ferme();
-
-  std::string chemin_, provisoire_, raison_;
-  std::FILE* flux_ = nullptr;
-  bool publie_ = false, existait_ = false;
-};
-
-// Writes one picture as PNG at chemin, written aside then renamed. Returns false on failure.
-bool EcritPng(const std::string& chemin, const Rendu::Image& image);
+// Ctrl+F5: the screen and its enlargement as ecran-NNN.png and ecran-NNN-4x3.png in dossier
+// (the current folder when empty), under the first number whose two names are free; both or
+// neither, said on standard error as absolute paths.
+void Photographie(const std::string& dossier, const Rendu::Image& ecran, const Rendu::Image& agrandi);
 
 }  // namespace Pc::Captures

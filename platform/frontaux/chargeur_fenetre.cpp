@@ -1,9 +1,8 @@
-// The window's program: bin/demofondu links no window library, so that a headless run never
-// maps SDL and its libraries. When a window is asked for or looked for, the run is handed to the
-// window program (the same program with the window's files linked in) before anything is done,
-// with the same arguments and environment. A program that links the window's files itself (the
-// window program, the tests, the benchmarks) uses their entry points and hands nothing on.
-#ifdef FONDU_AVEC_FENETRE
+// The front-end choice of bin/demofondu where the window is built: it links no window library,
+// so that a headless run never maps SDL and its libraries. When a window is asked for or looked
+// for, the run is handed to the window program (the same program with the window's files and
+// their choice, fenetre/choix.cpp, linked in) before anything is done, with the same arguments
+// and environment. Where none can be handed to, the run is headless.
 #include <unistd.h>
 
 #include <array>
@@ -17,10 +16,6 @@
 
 #include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
-
-// Weak: resolved only when the executable holds the window's files itself.
-extern "C" __attribute__((weak)) bool FonduFenetrePossible();
-extern "C" __attribute__((weak)) Pc::Frontal* FonduCreeFrontalFenetre(const Pc::Reglages& reglages);
 
 namespace Pc {
 namespace {
@@ -38,11 +33,9 @@ bool EcranNomme() {
   return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
 }
 
-bool FenetreLiee() { return FonduFenetrePossible && FonduCreeFrontalFenetre; }
-
-// Where the window program was first looked for, when a display was named and none was found:
-// a copy of bin/demofondu alone would otherwise be told that no display is reachable.
-std::array<std::string, 2> programmeManquant;  // where the window program was looked for, when missing
+// Where the window program was looked for, when a display was named and none was found: a
+// copy of bin/demofondu alone would otherwise be told that no display is reachable.
+std::array<std::string, 2> programmeManquant;
 
 std::filesystem::path DossierProgramme() {
   std::error_code e;
@@ -53,12 +46,12 @@ std::filesystem::path DossierProgramme() {
 }  // namespace
 
 void PasseAuProgrammeFenetre(char** argv) {
-  if (FenetreLiee() || !EcranNomme() || Defini(Relaye)) return;
+  if (!EcranNomme() || Defini(Relaye)) return;
   const auto ici = DossierProgramme();
   if (ici.empty()) return;
   // Beside the program (the build's folder), or where an installation under any prefix puts it.
-  const std::filesystem::path candidats[] = {ici / Fenetre::NomProgramme,
-                                             ici.parent_path() / "lib" / "demofondu" / Fenetre::NomProgramme};
+  const std::filesystem::path candidats[] = {ici / Moniteur::NomProgramme,
+                                             ici.parent_path() / "lib" / "demofondu" / Moniteur::NomProgramme};
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
     setenv(Relaye, "1", 1);
@@ -72,34 +65,15 @@ void PasseAuProgrammeFenetre(char** argv) {
   programmeManquant = {candidats[0].string(), candidats[1].string()};
 }
 
-bool FenetrePossible() { return EcranNomme() && FenetreLiee() && FonduFenetrePossible(); }
+// Still here: no window program took the run, and this one has no window.
+bool FenetrePossible() { return false; }
+std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
 
 std::string RaisonSansFenetre() {
   if (!programmeManquant[0].empty())
-    return std::string("the window program ") + Fenetre::NomProgramme + " is missing: looked for '" +
+    return std::string("the window program ") + Moniteur::NomProgramme + " is missing: looked for '" +
            CiteValeur(programmeManquant[0]) + "' and '" + CiteValeur(programmeManquant[1]) + "'";
   return "no display reachable";
 }
 
-std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
-  return FenetreLiee() ? std::unique_ptr<Frontal>(FonduCreeFrontalFenetre(reglages)) : nullptr;
-}
-
 }  // namespace Pc
-
-// The leak checker reads its suppressions from the program itself.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONDU_LSAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define FONDU_LSAN 1
-#endif
-#ifdef FONDU_LSAN
-// Under the leak checker: the D-Bus client library SDL loads while it looks for a display keeps
-// allocations it never frees (with a DISPLAY naming no server, for one); they are the system's,
-// not ours, and would fail every run.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif
-#endif

@@ -4,22 +4,18 @@
 #include "platform/frontaux/film.h"
 
 #include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/frontaux/aparte.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/video.h"
 
 namespace Pc::Film {
 namespace {
-
-constexpr uint64_t ImagesParSeconde = 70;
 
 // The palette entry nearest to black, for the bars around a picture that does not fill the canvas.
 uint8_t PlusSombre(const uint8_t (&palette)[256][3]) {
@@ -75,11 +71,11 @@ void Quantifie(Canevas& c, const Rendu::Image& image) {
 
 }  // namespace
 
-Canevas CanevasEcran(uint64_t image) {
+Canevas CanevasEcran(uint64_t trame) {
   Canevas c;
   const Video::Mode& mode = Video::ModeActuel();
   if (mode.Type == Video::Genre::Texte) {
-    const Rendu::Image texte = Rendu::ImageTexteHuitPoints(Rendu::CurseurVisible(image), Rendu::ClignotementVisible(image));
+    const Rendu::Image texte = Rendu::ImageTexteHuitPoints(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
     c.Pixels = texte.Pixels;
     std::memcpy(c.Palette, texte.Palette, sizeof c.Palette);
     return c;
@@ -105,7 +101,7 @@ struct Enregistreur::Etat {
     uint64_t debut = 0, fin = 0;
   };
 
-  std::string chemin, provisoire;
+  std::unique_ptr<Aparte> fichier;  // the film's bytes, written aside until it ends
   GifFileType* gif = nullptr;
   uint64_t debut = 0;            // machine time the film starts at
   uint64_t centiemesEcrits = 0;  // the delays written so far
@@ -113,7 +109,7 @@ struct Enregistreur::Etat {
   std::optional<Trame> attente;  // shown now, its end not known yet
   bool premiere = true;
   Canevas ecrite;                // what the film shows after the frames written so far
-  int erreurEcriture = 0;        // errno of the first failed write
+  std::string raison;            // why the film could not be written, from the first failure
 
   // The frame in wait ends at fin, and is written.
   void TermineAttente(uint64_t fin) {
@@ -167,18 +163,30 @@ struct Enregistreur::Etat {
       bon = EGifPutLine(gif, const_cast<GifPixelType*>(c.Pixels.data()) + std::size_t(y) * Largeur + x0, x1 - x0) ==
             GIF_OK;
     GifFreeMapObject(carte);
-    if (!bon && !erreurEcriture) erreurEcriture = errno ? errno : EIO;
+    if (!bon) Echoue();
     ecrite = std::move(trame.canevas);
   }
 
+  // The first failure's reason: the writer's own, else what giflib left in errno.
+  void Echoue() {
+    if (!raison.empty()) return;
+    raison = fichier && !fichier->Raison().empty() ? fichier->Raison() : std::strerror(errno ? errno : EIO);
+  }
+
+  // The film dropped: its temporary file goes with the writer.
   void Abandonne() {
     if (gif) {
       int e = 0;
       EGifCloseFile(gif, &e);
       gif = nullptr;
     }
-    if (!provisoire.empty()) std::remove(provisoire.c_str());
-    provisoire.clear();
+    fichier.reset();
+  }
+
+  // giflib's output: every byte through the writer.
+  static int Sortie(GifFileType* g, const GifByteType* octets, int n) {
+    auto* e = static_cast<Etat*>(g->UserData);
+    return n >= 0 && e->fichier->EcritOctets(octets, std::size_t(n)) ? n : 0;
   }
 };
 
@@ -191,34 +199,19 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
   etat_->Abandonne();
   *etat_ = Etat{};
   Etat& e = *etat_;
-  const std::filesystem::path cible(chemin);
-  const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : ".";
-  // A fresh file of our own in the destination folder, so that the rename is atomic and nothing
-  // planted at a known name is followed.
-  // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on "." + a temporary string at -O2.
-  std::string nom = ".";
-  nom += cible.filename().string();
-  nom += ".XXXXXX";
-  std::string modele = (dossier / nom).string();
-  const int fd = mkstemp(modele.data());
-  if (fd < 0) {
-    erreur = std::strerror(errno);
+  e.fichier = std::make_unique<Aparte>(chemin);
+  if (!e.fichier->Raison().empty()) {
+    erreur = e.fichier->Raison();
+    e.fichier.reset();
     return false;
   }
-  // mkstemp makes the file private; the film is an ordinary file of the user's.
-  const mode_t masque = ::umask(0);
-  ::umask(masque);
-  ::fchmod(fd, 0666 & ~masque);
   int code = 0;
-  e.gif = EGifOpenFileHandle(fd, &code);
+  e.gif = EGifOpen(&e, Etat::Sortie, &code);
   if (!e.gif) {
-    ::close(fd);
-    std::remove(modele.c_str());
+    e.fichier.reset();
     erreur = GifErrorString(code);
     return false;
   }
-  e.chemin = chemin;
-  e.provisoire = modele;
   e.debut = instant;
   EGifSetGifVersion(e.gif, true);
   static const GifByteType boucle[3] = {1, 0, 0};  // play forever
@@ -226,21 +219,22 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
       EGifPutExtensionLeader(e.gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
       EGifPutExtensionBlock(e.gif, 11, "NETSCAPE2.0") != GIF_OK || EGifPutExtensionBlock(e.gif, 3, boucle) != GIF_OK ||
       EGifPutExtensionTrailer(e.gif) != GIF_OK) {
-    erreur = std::strerror(errno ? errno : EIO);
+    e.Echoue();
+    erreur = e.raison;
     e.Abandonne();
     return false;
   }
-  Image(instant);
+  Regarde(instant);
   return true;
 }
 
-void Enregistreur::Image(uint64_t instant) {
+void Enregistreur::Regarde(uint64_t instant) {
   Etat& e = *etat_;
   if (!e.gif) return;
-  const uint64_t image = instant * ImagesParSeconde / 1000000;
-  const bool change = e.vu.Change(Rendu::CurseurVisible(image), Rendu::ClignotementVisible(image));
+  const uint64_t trame = uint64_t(Trames::De(int64_t(instant)));
+  const bool change = e.vu.Change(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
   if (e.attente && !change) return;
-  Canevas c = CanevasEcran(image);
+  Canevas c = CanevasEcran(trame);
   if (e.attente && instant - e.attente->debut < DelaiMinimumUs) {
     e.attente->canevas = std::move(c);  // merged: the later screen kept, shown from the earlier time
     return;
@@ -258,14 +252,14 @@ bool Enregistreur::Ferme(uint64_t instant, std::string& erreur) {
   int code = 0;
   const int fermeture = EGifCloseFile(e.gif, &code);
   e.gif = nullptr;
-  if (fermeture != GIF_OK && !e.erreurEcriture) e.erreurEcriture = errno ? errno : EIO;
-  if (!e.erreurEcriture && std::rename(e.provisoire.c_str(), e.chemin.c_str()) != 0) e.erreurEcriture = errno;
-  if (e.erreurEcriture) {
-    erreur = std::strerror(e.erreurEcriture);
+  if (fermeture != GIF_OK) e.Echoue();
+  if (e.raison.empty() && !e.fichier->Publie()) e.Echoue();
+  if (!e.raison.empty()) {
+    erreur = e.raison;
     e.Abandonne();
     return false;
   }
-  e.provisoire.clear();
+  e.fichier.reset();
   return true;
 }
 

@@ -1,6 +1,6 @@
 // A film of the screen: every frame the VGA showed at 70 Hz, in the machine's time, as an
 // animated GIF on a 640x400 canvas (a monitor shows every mode at the same size). The file is
-// written aside and renamed when the film ends, so it is whole or absent.
+// written aside (Aparte) and put in place when the film ends, so it is whole or absent.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@ struct Canevas {
 
 // The screen as the film shows it at this frame of the VGA (its number sets the blinking):
 // 320x200 modes doubled, text in 8-dot cells, larger modes fitted with their shape kept.
-Canevas CanevasEcran(uint64_t image);
+Canevas CanevasEcran(uint64_t trame);
 
 class Enregistreur {
  public:
@@ -35,7 +35,7 @@ class Enregistreur {
   bool Ouvre(const std::string& chemin, uint64_t instant, std::string& erreur);
   bool Ouvert() const;
   // The VGA begins a frame at this machine time: the screen is looked at, and kept when changed.
-  void Image(uint64_t instant);
+  void Regarde(uint64_t instant);
   // Ends the film at this machine time and renames it into place; false with the reason, the
   // file then removed.
   bool Ferme(uint64_t instant, std::string& erreur);

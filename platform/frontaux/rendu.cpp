@@ -10,6 +10,7 @@
 #include "platform/programme/cp437.h"
 #include "platform/materiel/polices.h"
 #include "platform/materiel/vga.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 
 namespace Pc::Rendu {

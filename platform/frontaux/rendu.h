@@ -19,8 +19,8 @@ struct Image {
 
 // The VGA blinks the cursor every 16 frames and blinking text every 32 (half periods).
 constexpr unsigned DemiPeriodeCurseur = 16, DemiPeriodeClignotement = 32;
-constexpr bool CurseurVisible(uint64_t image) { return (image / DemiPeriodeCurseur) % 2 == 0; }
-constexpr bool ClignotementVisible(uint64_t image) { return (image / DemiPeriodeClignotement) % 2 == 0; }
+constexpr bool CurseurVisible(uint64_t trame) { return (trame / DemiPeriodeCurseur) % 2 == 0; }
+constexpr bool ClignotementVisible(uint64_t trame) { return (trame / DemiPeriodeClignotement) % 2 == 0; }
 
 // What the screen showed when last asked: the mode, the bytes the mode shows, the DAC for 8-bit
 // modes, the cursor and blink phases in text mode, and what the caller adds (a window's size).

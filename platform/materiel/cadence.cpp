@@ -2,7 +2,10 @@
 // reported work among them. The figures and how each was reached are in docs/FIDELITY.md.
 #include "platform/materiel/cadence.h"
 
+#include <optional>
+
 #include "platform/materiel/horloge.h"
+#include "platform/materiel/trames.h"
 #include "platform/programme/pc.h"
 
 namespace Pc::Cadence {
@@ -34,11 +37,24 @@ constexpr Couts Pc486{
     .Cycle = 15,
 };
 
-Vitesse vitesse = Vitesse::Hote;
-const Couts* couts = &Hote;
+}  // namespace
 
-uint32_t Transferts(uint32_t octets) {
-  return (octets + couts->OctetsParTransfert - 1u) / couts->OctetsParTransfert;
+struct Etat {
+  Vitesse vitesse;
+  const Couts* couts;
+  bool enService = false;
+  std::optional<Vitesse> demandee;  // a change asked for, and the frame it was asked in
+  int64_t trameDemande = 0;
+};
+
+namespace {
+uint32_t Transferts(const Couts& couts, uint32_t octets) {
+  return (octets + couts.OctetsParTransfert - 1u) / couts.OctetsParTransfert;
+}
+// What an access costs now: nothing before the machine is in service or at host speed.
+const Couts* Facture() {
+  const Etat& e = Actuel();
+  return e.enService && e.vitesse != Vitesse::Hote ? e.couts : nullptr;
 }
 }  // namespace
 
@@ -51,44 +67,60 @@ const Couts& CoutsDe(Vitesse v) {
   return Hote;
 }
 
-void Reinitialise(Vitesse v) {
-  vitesse = v;
-  couts = &CoutsDe(v);
+Possede<Etat> Cree(Vitesse v) { return Possede<Etat>(new Etat{v, &CoutsDe(v), false, std::nullopt, 0}); }
+void MetEnService() { Actuel().enService = true; }
+
+bool Cadencee() { return Actuel().vitesse != Vitesse::Hote; }
+Vitesse VitesseActuelle() { return Actuel().vitesse; }
+
+void ChangeVitesse(Vitesse v) {
+  Etat& e = Actuel();
+  e.demandee = v;
+  e.trameDemande = Trames::De(int64_t(Horloge::Maintenant()));
 }
 
-Vitesse VitesseActuelle() { return vitesse; }
-bool Cadencee() { return vitesse != Vitesse::Hote; }
+void AppliqueChangement() {
+  Etat& e = Actuel();
+  if (!e.demandee || Trames::De(int64_t(Horloge::Maintenant())) == e.trameDemande) return;
+  const bool etaitCadencee = e.vitesse != Vitesse::Hote;
+  e.vitesse = *e.demandee;
+  e.couts = &CoutsDe(e.vitesse);
+  e.demandee.reset();
+  if (etaitCadencee != (e.vitesse != Vitesse::Hote)) Horloge::Bascule(e.vitesse != Vitesse::Hote);
+}
 
 void LectureVideo(uint32_t octets) {
-  if (Cadencee()) Horloge::Avance(uint64_t(Transferts(octets)) * couts->LectureVideo);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(uint64_t(Transferts(*c, octets)) * c->LectureVideo);
 }
 
 void EcritureVideo(uint32_t octets) {
-  if (Cadencee()) Horloge::Avance(uint64_t(Transferts(octets)) * couts->EcritureVideo);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(uint64_t(Transferts(*c, octets)) * c->EcritureVideo);
 }
 
 void AccesPort() {
-  if (Cadencee()) Horloge::Avance(couts->Port);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(c->Port);
 }
 
 void LectureDisque(uint32_t octets) {
-  if (Cadencee()) Horloge::Avance(couts->AppelDisque + uint64_t(octets) * couts->KioDisque / 1024u);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(c->AppelDisque + uint64_t(octets) * c->KioDisque / 1024u);
 }
 
 void EtablissementMode() {
-  if (Cadencee()) Horloge::Avance(couts->Mode);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(c->Mode);
 }
 
 }  // namespace Pc::Cadence
+
+template <>
+void Pc::Detruit<Pc::Cadence::Etat>::operator()(Pc::Cadence::Etat* etat) const { delete etat; }
 
 namespace Pc {
 
 // The one branch at host speed; paced, the clocks of the processor the machine stands for.
 void Calcule(Cycles cycles) {
   using namespace Cadence;
-  if (!Cadencee()) return;
-  const uint32_t n = VitesseActuelle() == Vitesse::Pc486 ? cycles.Sur486 : cycles.Sur386;
-  Horloge::Avance(uint64_t(n) * CoutsDe(VitesseActuelle()).Cycle);
+  if (const Couts* c = Facture())
+    Horloge::AjouteCout(uint64_t(c == &Pc486 ? cycles.Sur486 : cycles.Sur386) * c->Cycle);
 }
 
 }  // namespace Pc

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/materiel/possede.h"
+
 namespace Pc::Cadence {
 
 // FONDU_VITESSE: hote, 386 (a 386DX at 33 MHz, 16-bit ISA VGA card), 486 (a 486DX2 at 66 MHz,
@@ -27,12 +29,27 @@ struct Couts {
 
 const Couts& CoutsDe(Vitesse vitesse);
 
-// Power-on: the machine runs at this pace from now on.
-void Reinitialise(Vitesse vitesse);
-Vitesse VitesseActuelle();
+// The pace's state, owned by the machine: the one place that says whether it is paced. The
+// power-on's own work (the card's start mode) is not the program's and is not charged: the
+// charges begin with MetEnService.
+struct Etat;
+Possede<Etat> Cree(Vitesse vitesse);
+// The pace of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+void MetEnService();
+
 // Whether accesses are charged (any speed but hote). While paced, video memory has no host
 // view (Pc::Acces gives none), so that every access to it is seen and charged.
 bool Cadencee();
+// The pace the machine runs at now (what the page shows beside its pace choice).
+Vitesse VitesseActuelle();
+
+// The pace changes to this one from the next frame on (the window's and the page's keys),
+// the clock switching between its two ways of running and keeping the machine's time.
+void ChangeVitesse(Vitesse vitesse);
+// Called by the bus as the program calls the machine: a change asked for takes effect once
+// the machine's clock has passed into another frame.
+void AppliqueChangement();
 
 // The charges, each moving the machine's clock by its cost (nothing at host speed).
 void LectureVideo(uint32_t octets);

@@ -6,31 +6,34 @@
 
 namespace Pc::Clavier {
 namespace {
-Frontal* frontal = nullptr;
-std::vector<Touche> script;
-std::size_t suivante = 0;
-unsigned attentes = 0;
 constexpr Touche Entree{0x1C, 0x0D};
 }  // namespace
 
-void Reinitialise(const std::vector<Touche>& touches, Frontal& f) {
-  frontal = &f;
-  script = touches;
-  suivante = 0;
-  attentes = 0;
-}
+struct Etat {
+  Frontal* frontal;
+  std::vector<Touche> script;
+  std::size_t suivante = 0;
+  unsigned attentes = 0;
+};
+
+Possede<Etat> Cree(const std::vector<Touche>& touches, Frontal& f) { return Possede<Etat>(new Etat{&f, touches, 0, 0}); }
 
 Touche LitTouche() {
-  ++attentes;
-  frontal->DebutAttenteTouche();
-  Horloge::AttenteTouche();
-  if (suivante < script.size()) return script[suivante++];
-  const auto t = frontal->AttendTouche();
+  Etat& e = Actuel();
+  ++e.attentes;
+  e.frontal->DebutAttenteTouche();
+  Horloge::PasseAttenteTouche();
+  if (e.suivante < e.script.size()) return e.script[e.suivante++];
+  const auto t = e.frontal->AttendTouche();
   // The PC's clock ran on while the user took his time.
-  Horloge::Rattrape();
+  Horloge::RejointHote();
   return t ? *t : Entree;
 }
 
-unsigned NombreAttentes() { return attentes; }
+// For tests (tests/aide/machine.h).
+unsigned NombreAttentes() { return Actuel().attentes; }
 
 }  // namespace Pc::Clavier
+
+template <>
+void Pc::Detruit<Pc::Clavier::Etat>::operator()(Pc::Clavier::Etat* etat) const { delete etat; }

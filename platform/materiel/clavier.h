@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "platform/materiel/frontal.h"
+#include "platform/materiel/possede.h"
 #include "platform/materiel/touche.h"
 
 namespace Pc::Clavier {
 
-// Power-on: the keys of FONDU_TOUCHES, then those of this front end.
-void Reinitialise(const std::vector<Touche>& script, Frontal& frontal);
+// The keyboard's state, owned by the machine: the keys of FONDU_TOUCHES, then those of this
+// front end.
+struct Etat;
+Possede<Etat> Cree(const std::vector<Touche>& script, Frontal& frontal);
+// The keyboard of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Waits for the next key, telling the front end first that a key wait begins.
 Touche LitTouche();
-// For tests: how many BIOS key waits the program has made.
-unsigned NombreAttentes();
 
 }  // namespace Pc::Clavier

@@ -1,37 +1,24 @@
-// The machine's clock. At host speed: the host's time since local midnight at power-on, plus
-// every instant wait. Paced: the start of the tick the host's time of day was in at power-on,
-// plus every charge and wait, so that a run with instant waits reads the same ticks on every
-// host. The BIOS tick count and the 70 Hz retrace of port 3DAh both follow it.
+// The machine's clock. Following the host: the host's time since local midnight at power-on,
+// plus every instant wait. Paced: the start of the tick the host's time of day was in at
+// power-on, plus every charge and wait, so that a run with instant waits reads the same ticks
+// on every host. The BIOS tick count and the 70 Hz retrace of port 3DAh both follow it.
 #include "platform/materiel/horloge.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <memory>
+
+#include "platform/materiel/trames.h"
 
 namespace Pc::Horloge {
 namespace {
 using Stable = std::chrono::steady_clock;
+using Trames::DivisionEntiere;
 constexpr uint64_t MicrosParJour = 86400ull * 1000000ull;
-constexpr int64_t NanosParSeconde = 1000000000;
+constexpr int64_t NanosParImage = Trames::Nano / Trames::ParSeconde;
 // 1193182 / 65536 ticks a second: the tick count at a time t is t * Hertz / MicrosParTick.
 constexpr int64_t Hertz = 1193182, MicrosParTick = 65536ll * 1000000;
-
-bool instantanees = true;
-bool cadencee = false;
-Frontal* frontal = nullptr;
-uint64_t depuisMinuit = 0;  // at power-on
-Stable::time_point allumage = Stable::now();
-uint64_t derniereAttente = 0;
-// At host speed: microseconds the instant waits and the tests moved the clock.
-int64_t decalage = 0;
-// Paced: the tick at power-on, the nanoseconds since, and where the next retrace starts.
-uint32_t ticksOrigine = 0;
-int64_t ecoule = 0;
-int64_t prochaineRetrace = 0;
-// What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
-int derniereSonde = 0;
-
-int64_t DivisionEntiere(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
 uint64_t HeureLocale() {
   const auto maintenant = std::chrono::system_clock::now();
@@ -44,142 +31,211 @@ uint64_t HeureLocale() {
              1000000ull + uint64_t(micros);
 }
 
-int64_t EcouleHote() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Stable::now() - allumage).count();
+// The tick a time of day falls in.
+uint32_t TickDe(uint64_t depuisMinuit) {
+  return uint32_t(std::min<uint64_t>(depuisMinuit % MicrosParJour * Hertz / MicrosParTick, TicksParJour - 1));
 }
 
-// Frame k starts k / 70 s after power-on (rounded up to a nanosecond).
-int64_t DebutImage(int64_t k) { return DivisionEntiere(k * NanosParSeconde + 69, 70); }
-int64_t ImageDe(int64_t ns) {
-  const int64_t s = DivisionEntiere(ns, NanosParSeconde);
-  return s * 70 + (ns - s * NanosParSeconde) * 70 / NanosParSeconde;
-}
-void PlaceRetrace() { prochaineRetrace = DebutImage(ImageDe(ecoule) + 1); }
+// What both ways of running share: how waits are made and who presents the frames.
+struct Commun {
+  bool instantanees;
+  Frontal* frontal;
+};
 
-// With real waits: sleeps (through the front end, which keeps the window alive) until the
-// host's clock has caught up with the machine's.
-void Synchronise() {
-  const int64_t avance = ecoule - EcouleHote();
-  if (avance > 0) frontal->Attend(uint64_t(avance + 999) / 1000);
-}
+// The one clock interface; each way of running answers every call.
+class Mecanisme {
+ public:
+  virtual ~Mecanisme() = default;
+  virtual uint64_t Maintenant() const = 0;
+  virtual uint32_t Ticks() const = 0;
+  virtual bool EnRetrace() const = 0;
+  virtual bool SondeRetrace() = 0;
+  virtual void Attend(uint64_t microsecondes) = 0;
+  virtual void PasseAttenteTouche() = 0;
+  virtual void AjouteCout(uint64_t nanosecondes) = 0;
+  virtual void RejointHote() = 0;
+  virtual void CaleHoteSurMachine() = 0;
+  virtual void Decale(int64_t microsecondes) = 0;
+};
 
-void PasseRetrace() {
-  PlaceRetrace();
-  if (!instantanees) Synchronise();
-  frontal->RetourVertical(Maintenant());
-}
-}  // namespace
+// Host speed: the host's clock, plus what instant waits (and the tests) added.
+class HorlogeHote final : public Mecanisme {
+ public:
+  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit) {}
 
-void Reinitialise(bool attentesInstantanees, bool estCadencee, Frontal& f) {
-  instantanees = attentesInstantanees;
-  cadencee = estCadencee;
-  frontal = &f;
-  const uint64_t heure = HeureLocale();
-  if (cadencee) {
-    ticksOrigine = uint32_t(std::min<uint64_t>(heure * Hertz / MicrosParTick, TicksParJour - 1));
-    depuisMinuit = (uint64_t(ticksOrigine) * MicrosParTick + Hertz - 1) / Hertz;  // its first microsecond
-  } else {
-    depuisMinuit = heure;
+  uint64_t Maintenant() const override {
+    const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(Stable::now() - allumage_);
+    return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
   }
-  allumage = Stable::now();
-  decalage = 0;
-  ecoule = 0;
-  PlaceRetrace();
-  derniereAttente = 0;
-  derniereSonde = 0;
-}
+  uint32_t Ticks() const override {
+    // The BIOS restarts the count at 1800B0h, at midnight.
+    return TickDe(Maintenant());
+  }
+  bool EnRetrace() const override { return (Maintenant() * 70) % 1000000 < 77000; }
+  bool SondeRetrace() override {
+    const bool dedans = EnRetrace();
+    if (!c_.instantanees) return dedans;
+    const int vu = dedans ? 2 : 1;
+    if (vu == derniereSonde_) {
+      // Frame k spans [k/70 s, (k+1)/70 s) from midnight; its retrace is its first 1.1 ms.
+      const uint64_t t = Maintenant();
+      const int64_t k = Trames::De(int64_t(t));
+      const uint64_t debutSuivante = uint64_t(Trames::Debut(k + 1));
+      const uint64_t finRetrace = uint64_t(DivisionEntiere(k * Trames::Micro + 77000 + 69, 70));
+      const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
+      decalage_ += int64_t(vers - t);
+    }
+    derniereSonde_ = vu;
+    return dedans;
+  }
+  void Attend(uint64_t microsecondes) override {
+    if (c_.instantanees)
+      decalage_ += int64_t(microsecondes);
+    else
+      c_.frontal->Attend(microsecondes);
+  }
+  void PasseAttenteTouche() override {
+    if (c_.instantanees) decalage_ += 1000000 / 35;
+  }
+  void AjouteCout(uint64_t) override {}
+  void RejointHote() override {}
+  void CaleHoteSurMachine() override {}
+  void Decale(int64_t microsecondes) override { decalage_ += microsecondes; }
 
-uint64_t Maintenant() {
-  if (cadencee) return uint64_t(int64_t(depuisMinuit) + DivisionEntiere(ecoule, 1000));
-  const auto ecouleHote = std::chrono::duration_cast<std::chrono::microseconds>(Stable::now() - allumage);
-  return uint64_t(int64_t(depuisMinuit) + ecouleHote.count() + decalage);
-}
+ private:
+  Commun c_;
+  uint64_t depuisMinuit_;
+  Stable::time_point allumage_ = Stable::now();
+  int64_t decalage_ = 0;
+  // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
+  int derniereSonde_ = 0;
+};
 
-uint32_t Ticks() {
-  if (cadencee) {
-    // Counted from the tick at power-on, so that the count does not depend on where in that
-    // tick the host's clock stood.
-    const int64_t t = ticksOrigine + DivisionEntiere(DivisionEntiere(ecoule, 1000) * Hertz, MicrosParTick);
+// Paced: the tick the clock started in, the nanoseconds since, and where the next retrace starts.
+class HorlogeCadencee final : public Mecanisme {
+ public:
+  // Counts from the first microsecond of the tick depuisMinuit is in, so that the count does not
+  // depend on where in that tick the host's clock stood. At power-on the clock starts there;
+  // switched to from the host's, it goes on from depuisMinuit itself.
+  HorlogeCadencee(const Commun& c, uint64_t depuisMinuit, bool auDebutDuTick)
+      : c_(c), ticksOrigine_(TickDe(depuisMinuit)) {
+    origine_ = (uint64_t(ticksOrigine_) * MicrosParTick + Hertz - 1) / Hertz;
+    ecoule_ = auDebutDuTick ? 0 : (int64_t(depuisMinuit % MicrosParJour) - int64_t(origine_)) * 1000;
+    allumage_ = Stable::now() - std::chrono::nanoseconds(ecoule_);
+    PlaceRetrace();
+  }
+
+  uint64_t Maintenant() const override { return uint64_t(int64_t(origine_) + DivisionEntiere(ecoule_, 1000)); }
+  uint32_t Ticks() const override {
+    const int64_t t = ticksOrigine_ + DivisionEntiere(DivisionEntiere(ecoule_, 1000) * Hertz, MicrosParTick);
     const int64_t jour = t % TicksParJour;
     return uint32_t(jour < 0 ? jour + TicksParJour : jour);
   }
-  // The BIOS restarts the count at 1800B0h, at midnight.
-  const uint64_t jour = Maintenant() % MicrosParJour;
-  const uint64_t t = jour * uint64_t(Hertz) / uint64_t(MicrosParTick);
-  return uint32_t(t < TicksParJour ? t : TicksParJour - 1);
-}
-
-bool EnRetrace() {
-  // 70 frames a second; the retrace flag is up for the first 1.1 ms of each frame.
-  if (cadencee) return ecoule - DebutImage(ImageDe(ecoule)) < 1100000;
-  return (Maintenant() * 70) % 1000000 < 77000;
-}
-
-bool SondeRetrace() {
-  const bool dedans = EnRetrace();
-  if (cadencee || !instantanees) return dedans;
-  const int vu = dedans ? 2 : 1;
-  if (vu == derniereSonde) {
-    // Frame k spans [k/70 s, (k+1)/70 s) from midnight; its retrace is its first 1.1 ms.
-    const uint64_t t = Maintenant();
-    const uint64_t k = t * 70 / 1000000;
-    const uint64_t debutSuivante = ((k + 1) * 1000000 + 69) / 70;
-    const uint64_t finRetrace = (k * 1000000 + 77000 + 69) / 70;
-    const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
-    decalage += int64_t(vers - t);
+  // 70 frames a second from the clock's start; the retrace flag is up for 1.1 ms of each.
+  bool EnRetrace() const override {
+    return ecoule_ - Trames::Debut(Trames::De(ecoule_, Trames::Nano), Trames::Nano) < 1100000;
   }
-  derniereSonde = vu;
-  return dedans;
+  bool SondeRetrace() override { return EnRetrace(); }
+  void Attend(uint64_t microsecondes) override { AjouteCout(microsecondes * 1000); }
+  void PasseAttenteTouche() override {
+    if (!c_.instantanees) return;
+    // Frame by frame, so that each retrace on the way presents what the screen shows.
+    AjouteCout(NanosParImage);
+    AjouteCout(NanosParImage);
+  }
+  void AjouteCout(uint64_t nanosecondes) override {
+    ecoule_ += int64_t(nanosecondes);
+    if (ecoule_ >= prochaineRetrace_) PasseRetrace();
+  }
+  void RejointHote() override {
+    if (c_.instantanees) return;
+    const int64_t hote = EcouleHote();
+    if (hote <= ecoule_) return;
+    ecoule_ = hote;
+    PlaceRetrace();
+  }
+  void CaleHoteSurMachine() override {
+    if (!c_.instantanees) allumage_ = Stable::now() - std::chrono::nanoseconds(ecoule_);
+  }
+  void Decale(int64_t microsecondes) override {
+    ecoule_ += microsecondes * 1000;
+    PlaceRetrace();
+  }
+
+ private:
+  int64_t EcouleHote() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Stable::now() - allumage_).count();
+  }
+  void PlaceRetrace() {
+    prochaineRetrace_ = Trames::Debut(Trames::De(ecoule_, Trames::Nano) + 1, Trames::Nano);
+  }
+  // With real waits: sleeps (through the front end, which keeps the window alive) until the
+  // host's clock has caught up with the machine's.
+  void Synchronise() {
+    const int64_t avance = ecoule_ - EcouleHote();
+    if (avance > 0) c_.frontal->Attend(uint64_t(avance + 999) / 1000);
+  }
+  void PasseRetrace() {
+    PlaceRetrace();
+    if (!c_.instantanees) Synchronise();
+    c_.frontal->RetourVertical(Maintenant());
+  }
+
+  Commun c_;
+  uint32_t ticksOrigine_;
+  uint64_t origine_ = 0;  // microseconds after midnight of the tick the clock started in
+  int64_t ecoule_ = 0;
+  int64_t prochaineRetrace_ = 0;
+  Stable::time_point allumage_;
+};
+
+std::unique_ptr<Mecanisme> Mecanisme_(const Commun& c, bool cadencee, uint64_t depuisMinuit, bool allumage) {
+  if (cadencee) return std::make_unique<HorlogeCadencee>(c, depuisMinuit, allumage);
+  return std::make_unique<HorlogeHote>(c, depuisMinuit);
 }
+
+}  // namespace
+
+struct Etat {
+  Commun commun;
+  std::unique_ptr<Mecanisme> mecanisme;
+  uint64_t derniereAttente = 0;
+};
+
+Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, nullptr, 0});
+  e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
+  return e;
+}
+
+void Bascule(bool cadencee) {
+  Etat& e = Actuel();
+  e.mecanisme = Mecanisme_(e.commun, cadencee, e.mecanisme->Maintenant(), false);
+}
+
+uint64_t Maintenant() { return Actuel().mecanisme->Maintenant(); }
+uint32_t Ticks() { return Actuel().mecanisme->Ticks(); }
+bool EnRetrace() { return Actuel().mecanisme->EnRetrace(); }
+bool SondeRetrace() { return Actuel().mecanisme->SondeRetrace(); }
 
 void Attend(uint64_t microsecondes) {
-  derniereAttente = microsecondes;
-  if (cadencee)
-    Avance(microsecondes * 1000);
-  else if (instantanees)
-    decalage += int64_t(microsecondes);
-  else
-    frontal->Attend(microsecondes);
+  Etat& e = Actuel();
+  e.derniereAttente = microsecondes;
+  e.mecanisme->Attend(microsecondes);
 }
+// For tests (tests/aide/machine.h).
+uint64_t DerniereAttente() { return Actuel().derniereAttente; }
 
-uint64_t DerniereAttente() { return derniereAttente; }
+void AjouteCout(uint64_t nanosecondes) { Actuel().mecanisme->AjouteCout(nanosecondes); }
+void RejointHote() { Actuel().mecanisme->RejointHote(); }
+void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
+void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
 
-void AttenteTouche() {
-  if (!instantanees) return;
-  if (cadencee) {
-    // Frame by frame, so that each retrace on the way presents what the screen shows.
-    Avance(NanosParImage);
-    Avance(NanosParImage);
-  } else
-    decalage += 1000000 / 35;
-}
-
-void Avance(uint64_t nanosecondes) {
-  ecoule += int64_t(nanosecondes);
-  if (ecoule >= prochaineRetrace) PasseRetrace();
-}
-
-void Rattrape() {
-  if (!cadencee || instantanees) return;
-  const int64_t hote = EcouleHote();
-  if (hote <= ecoule) return;
-  ecoule = hote;
-  PlaceRetrace();
-}
-
-void Recale() {
-  if (cadencee && !instantanees) allumage = Stable::now() - std::chrono::nanoseconds(ecoule);
-}
-
-void Decale(int64_t microsecondes) {
-  if (!cadencee) {
-    decalage += microsecondes;
-    return;
-  }
-  ecoule += microsecondes * 1000;
-  PlaceRetrace();
-}
-
+// For tests (tests/aide/machine.h).
+void Decale(int64_t microsecondes) { Actuel().mecanisme->Decale(microsecondes); }
 void Regle(uint64_t depuis) { Decale(int64_t(depuis) - int64_t(Maintenant() % MicrosParJour)); }
 
 }  // namespace Pc::Horloge
+
+template <>
+void Pc::Detruit<Pc::Horloge::Etat>::operator()(Pc::Horloge::Etat* etat) const { delete etat; }

@@ -1,21 +1,29 @@
-// The machine's clock: BIOS tick count, retrace timing and the INT 15h wait.
+// The machine's clock: BIOS tick count, retrace timing and the INT 15h wait. One clock, two
+// ways to run, chosen from the pace: following the host (host speed) or paced (only the
+// machine's charges and waits move it). A change of pace switches from one to the other,
+// keeping the machine's time.
 #pragma once
 #include <cstdint>
 
 #include "platform/materiel/frontal.h"
+#include "platform/materiel/possede.h"
 
 namespace Pc::Horloge {
 
 constexpr uint32_t TicksParJour = 1573040;  // 1800B0h
-// 70 frames a second: the start of each vertical retrace, in nanoseconds after power-on.
-constexpr uint64_t NanosParImage = 1000000000ull / 70;
 
-// Power-on. At host speed the clock reads the host's local time of day and follows the host.
-// Paced (cadencee), it starts at the whole tick the host's time of day is in and only the
-// machine's charges and waits move it; with real waits the machine then sleeps, so that it
-// never runs more than one frame ahead of the host's clock. Waits are instant (the clock moves
-// on) or real (the front end waits).
-void Reinitialise(bool attentesInstantanees, bool cadencee, Frontal& frontal);
+// The clock's state, owned by the machine. At host speed the clock reads the host's local
+// time of day and follows the host. Paced (cadencee), it starts at the whole tick the host's
+// time of day is in and only the machine's charges and waits move it; with real waits the
+// machine then sleeps, so that it never runs more than one frame ahead of the host's clock.
+// Waits are instant (the clock moves on) or real (the front end waits).
+struct Etat;
+Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal);
+// The clock of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+// From now on the clock runs the other way (paced or following the host), from the time it
+// shows now.
+void Bascule(bool cadencee);
 
 // Microseconds since the host's local midnight at power-on, on the machine's clock.
 uint64_t Maintenant();
@@ -30,26 +38,19 @@ bool EnRetrace();
 bool SondeRetrace();
 // INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval).
 void Attend(uint64_t microsecondes);
-// The interval of the last INT 15h wait, in microseconds (what the program asked for).
-uint64_t DerniereAttente();
 
 // Paced: the clock moves on by the cost of an access. Each time it passes the start of a
 // retrace the front end presents a frame (after sleeping until the host's clock is there too,
-// with real waits).
-void Avance(uint64_t nanosecondes);
+// with real waits). At host speed nothing is charged.
+void AjouteCout(uint64_t nanosecondes);
 // Paced with real waits: the host's time spent outside the machine's work (a key wait) passes
-// on the machine's clock too; and the host's clock restarts in step with the machine's when the
-// program starts (opening the window took host time, not the PC's).
-void Rattrape();
-void Recale();
-
+// on the machine's clock too.
+void RejointHote();
+// Paced with real waits: the host's clock restarts in step with the machine's when the program
+// starts (opening the window took host time, not the PC's).
+void CaleHoteSurMachine();
 // A BIOS key wait begins: with instant waits the clock moves on by two frames (1/35 s) before
 // the key is answered, so that every screen a key wait shows lasts long enough to be seen.
-void AttenteTouche();
-
-// For tests: moves the machine's clock (microseconds may be negative).
-void Decale(int64_t microsecondes);
-// Sets the clock to this many microseconds after midnight.
-void Regle(uint64_t depuisMinuit);
+void PasseAttenteTouche();
 
 }  // namespace Pc::Horloge

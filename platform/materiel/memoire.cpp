@@ -15,23 +15,29 @@ namespace Pc::Memoire {
 namespace {
 constexpr uint32_t TailleRam = 0xA0000;
 constexpr uint32_t DebutDonnees = 0x10000;  // program data from 1000h:0000h
-MemoireVierge ram(TailleRam);  // zero pages until the program writes them
-MemoireVierge rom(TailleRom);
-uint32_t prochaineDonnee = DebutDonnees;
 }  // namespace
 
-void Reinitialise() {
-  // Zero pages again rather than a fill: power-on costs what the last run wrote.
-  ram.Efface();
-  rom.Efface();
-  std::memcpy(rom.Octets() + DecalagePolice8x8, Polices::Police8x8, sizeof Polices::Police8x8);
-  prochaineDonnee = DebutDonnees;
+struct Etat {
+  MemoireVierge ram{TailleRam};  // zero pages until the program writes them
+  MemoireVierge rom{TailleRom};
+  uint32_t prochaineDonnee = DebutDonnees;
+};
+
+Possede<Etat> Cree() {
+  Possede<Etat> e(new Etat);
+  e->ram.Dimensionne(TailleRam);
+  e->rom.Dimensionne(TailleRom);
+  std::memcpy(e->rom.Octets() + DecalagePolice8x8, Polices::Police8x8, sizeof Polices::Police8x8);
+  return e;
 }
 
-uint8_t* Ram() { return ram.Octets(); }
-uint8_t* Rom() { return rom.Octets(); }
+uint8_t* Ram() { return Actuel().ram.Octets(); }
+uint8_t* Rom() { return Actuel().rom.Octets(); }
 
 }  // namespace Pc::Memoire
+
+template <>
+void Pc::Detruit<Pc::Memoire::Etat>::operator()(Pc::Memoire::Etat* etat) const { delete etat; }
 
 namespace Pc {
 namespace {
@@ -82,6 +88,7 @@ void EcritLineaire(uint32_t l, uint8_t v) {
 }  // namespace
 
 Loin ReserveDonnees(uint16_t taille) {
+  uint32_t& prochaineDonnee = Actuel().prochaineDonnee;
   const uint32_t debut = prochaineDonnee;
   prochaineDonnee = (debut + taille + 15u) & ~15u;
   if (prochaineDonnee > TailleRam) prochaineDonnee = TailleRam;  // never reached by the program

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/materiel/possede.h"
 #include "platform/programme/pc.h"
 
 namespace Pc::Memoire {
@@ -17,8 +18,12 @@ constexpr uint16_t DecalagePolice8x8 = 0x1000;  // 2048 bytes of 8x8 shapes, cod
 constexpr uint16_t DebutZoneVesa = 0x0000;      // 0000h-0FFFh belongs to the VESA adapter
 constexpr uint32_t TailleRom = 0x8000;
 
-// Power-on: RAM cleared, ROM filled with the font (the VESA adapter adds its part).
-void Reinitialise();
+// The memory's state, owned by the machine: RAM all zero, the ROM holding the font (the VESA
+// adapter adds its part).
+struct Etat;
+Possede<Etat> Cree();
+// The memory of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Conventional RAM (640 KiB, linear addresses 0..9FFFFh) and the ROM, for the devices.
 uint8_t* Ram();
 uint8_t* Rom();

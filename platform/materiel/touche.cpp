@@ -1,5 +1,6 @@
 // The PC keyboard: which key position types each printable ASCII character on a US layout, and
 // host key presses turned into BIOS key pairs (set 1 scan code, character with the modifiers).
+// The browser's key names are the page's (platform/frontaux/web/touches_navigateur.cpp).
 #include "platform/materiel/touche.h"
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "platform/programme/cp437.h"
 
 namespace Pc {
+
+using namespace Usb;
 
 uint8_t BalayageUs(char c) {
   // The four rows of character keys, unshifted and shifted, and the scan code of each row's first.
@@ -31,15 +34,6 @@ uint8_t BalayageUs(char c) {
 
 namespace {
 
-// USB keyboard usages (HID usage page 07h) of the keys named below.
-enum Usage : uint16_t {
-  A = 0x04, Z = 0x1D, Chiffre1 = 0x1E, Entree = 0x28, Echap = 0x29, Retour = 0x2A, Tab = 0x2B,
-  Espace = 0x2C, Barre = 0x38, F1 = 0x3A, F10 = 0x43, F11 = 0x44, F12 = 0x45, Inser = 0x49,
-  Debut = 0x4A, PageHaut = 0x4B, Suppr = 0x4C, Fin = 0x4D, PageBas = 0x4E, Droite = 0x4F,
-  Gauche = 0x50, Bas = 0x51, Haut = 0x52, PaveDivise = 0x54, PaveFois = 0x55, PaveMoins = 0x56,
-  PavePlus = 0x57, PaveEntree = 0x58, Pave1 = 0x59, Pave4 = 0x5C, Pave6 = 0x5E, Pave0 = 0x62,
-  PavePoint = 0x63, Iso = 0x64,
-};
 
 // Set 1 scan codes of the key positions, 0 where the PC has no such key.
 uint8_t Balayage(uint16_t u) {
@@ -160,39 +154,6 @@ std::optional<Touche> ToucheUsb(uint16_t usage, char32_t caractere, Modificateur
   return Touche{balayage, uint8_t(c)};
 }
 
-uint16_t UsageDuCode(std::string_view code) {
-  // The names of the standard's writing system and function keys, by usage.
-  struct Nom {
-    std::string_view Code;
-    uint16_t Usage;
-  };
-  static constexpr Nom noms[] = {
-      {"Enter", Entree}, {"Escape", Echap}, {"Backspace", Retour}, {"Tab", Tab}, {"Space", Espace},
-      {"Minus", 0x2D}, {"Equal", 0x2E}, {"BracketLeft", 0x2F}, {"BracketRight", 0x30},
-      {"Backslash", 0x31}, {"IntlHash", 0x32}, {"Semicolon", 0x33}, {"Quote", 0x34},
-      {"Backquote", 0x35}, {"Comma", 0x36}, {"Period", 0x37}, {"Slash", Barre}, {"F11", F11},
-      {"F12", F12}, {"Insert", Inser}, {"Home", Debut}, {"PageUp", PageHaut}, {"Delete", Suppr},
-      {"End", Fin}, {"PageDown", PageBas}, {"ArrowRight", Droite}, {"ArrowLeft", Gauche},
-      {"ArrowDown", Bas}, {"ArrowUp", Haut}, {"NumpadDivide", PaveDivise},
-      {"NumpadMultiply", PaveFois}, {"NumpadSubtract", PaveMoins}, {"NumpadAdd", PavePlus},
-      {"NumpadEnter", PaveEntree}, {"Numpad0", Pave0}, {"NumpadDecimal", PavePoint},
-      {"IntlBackslash", Iso}};
-  const auto suffixe = [&](std::string_view prefixe) -> std::string_view {
-    return code.substr(0, prefixe.size()) == prefixe ? code.substr(prefixe.size()) : std::string_view{};
-  };
-  if (const auto l = suffixe("Key"); l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') return uint16_t(A + (l[0] - 'A'));
-  if (const auto d = suffixe("Digit"); d.size() == 1 && d[0] >= '0' && d[0] <= '9')
-    return uint16_t(d[0] == '0' ? Chiffre1 + 9 : Chiffre1 + (d[0] - '1'));
-  if (const auto p = suffixe("Numpad"); p.size() == 1 && p[0] >= '1' && p[0] <= '9') return uint16_t(Pave1 + (p[0] - '1'));
-  if (const auto f = suffixe("F"); f.size() >= 1 && f.size() <= 2 && f[0] >= '1' && f[0] <= '9') {
-    const int n = f.size() == 1 ? f[0] - '0' : (f[0] - '0') * 10 + (f[1] - '0');
-    if (f.size() == 1 || (f[0] == '1' && f[1] == '0')) return uint16_t(F1 + n - 1);
-  }
-  for (const auto& n : noms)
-    if (n.Code == code) return n.Usage;
-  return 0;
-}
-
 namespace {
 
 // The first code point of a UTF-8 text and its length in bytes, or nothing when malformed.
@@ -215,32 +176,6 @@ std::optional<uint8_t> CaractereUtf8(const char* utf8) {
   const int b = VersCp437(c);
   if (b < 0) return std::nullopt;
   return uint8_t(b);
-}
-
-std::optional<Touche> ToucheNavigateur(std::string_view code, std::string_view cle, bool shift, bool ctrl, bool alt) {
-  const uint16_t usage = UsageDuCode(code);
-  if (!usage) return std::nullopt;
-  // The layout's character: the key's value when it is one character ("a", "é"), not a name.
-  char32_t c = 0;
-  if (const auto p = PremierPoint(cle); p && p->second == cle.size() && p->first >= 0x20) c = p->first;
-  Modificateurs m;
-  m.Shift = shift;
-  // Ctrl and Alt together typing a character are AltGr on some systems.
-  const bool altGr = ctrl && alt && c != 0;
-  m.Ctrl = ctrl && !altGr;
-  m.Alt = alt && !altGr;
-  // The value is already in the case the layout and Caps Lock gave: Caps Lock is what makes it
-  // differ from Shift.
-  if (c >= 'A' && c <= 'Z') {
-    c = c - 'A' + 'a';
-    m.Majuscules = !shift;
-  } else {
-    m.Majuscules = shift;
-  }
-  // A keypad key with Num Lock on names its digit or point.
-  m.VerrNum = (c >= '0' && c <= '9') || c == '.' || c == ',';
-  if (usage == PavePoint && c == ',') c = '.';
-  return ToucheUsb(usage, c, m);
 }
 
 }  // namespace Pc

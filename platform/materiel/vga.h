@@ -1,12 +1,18 @@
-// The VGA card's ports and power-on state, for the machine's bus and BIOS.
+// The VGA card's ports, for the machine's bus and BIOS.
 #pragma once
 #include <cstdint>
 
+#include "platform/materiel/possede.h"
+
 namespace Pc::Vga {
 
-// Power-on: text mode 03h with its palette in the DAC, the DAC's indexes and mask at rest.
-void Reinitialise();
-// The card's ports (DAC 3C6h-3C9h, CRT controller 3D4h/3D5h); false for a port it lacks.
+// The card's port state, owned by the machine: the CRT controller's registers all 0.
+struct Etat;
+Possede<Etat> Cree();
+// The card of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+// The card's ports (DAC 3C6h-3C9h, CRT controller 3D4h/3D5h, input status 1 3DAh); false for
+// a port it lacks.
 bool LitPort(uint16_t port, uint8_t& valeur);
 bool EcritPort(uint16_t port, uint8_t valeur);
 // The hardware cursor location (CRT registers 0Eh/0Fh), a cell index.

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/materiel/possede.h"
+
 namespace Pc::Video {
 
 enum class Genre { Texte, Graphique };
@@ -19,14 +21,19 @@ struct Mode {
 // Bytes one pixel takes in video memory at this depth (15-bit pixels take two), 0 for text.
 constexpr uint32_t OctetsParPixel(uint8_t bits) { return (bits + 7u) / 8u; }
 
+// The card's video state, owned by the machine: text mode 03h, its screen cleared, 4 MiB of
+// video memory all zero, both windows at 0 with 64 KiB granularity.
+struct Etat;
+Possede<Etat> Cree();
+// The video state of the machine powered on now.
+inline Etat& Actuel() { return EtatActuel<Etat>(); }
+
 const Mode& ModeActuel();
 // The one mode set, as INT 10h AH=00h, VBE function 02h and power-on make it: the mode shown;
 // unless garde, its memory cleared (text: every cell 20h/07h; graphics: video memory to 0);
 // both windows back at position 0; the mode's default palette in the DAC (text: the EGA
 // colours; 8-bit modes: the VGA palette; direct colour modes leave the DAC as it is).
 void EtablitMode(const Mode& mode, bool garde = false);
-// For tests and benchmarks: the mode shown changes, nothing else.
-void FixeMode(const Mode& mode);
 
 // Video memory (4 MiB by default, FONDU_VESA memoire) and its size.
 uint8_t* Memoire();
@@ -41,25 +48,9 @@ uint16_t PositionFenetre(uint8_t fenetre);
 // Where the A000h window starts in video memory, for reads and for writes.
 uint32_t OrigineLecture();
 uint32_t OrigineEcriture();
-// For tests: the window origins in bytes, whatever the granularity.
-void FixeOrigines(uint32_t lecture, uint32_t ecriture);
 
 // The 32 KiB text memory at B800h; page 0 (4000 bytes) is what the screen shows.
 uint8_t* MemoireTexte();
 constexpr uint32_t TailleMemoireTexte = 0x8000;
 
 }  // namespace Pc::Video
-
-namespace Pc::Dac {
-
-// The 256 DAC entries, three 6-bit values each, red, green, blue.
-const uint8_t* Entrees();  // 768 bytes
-// Loads a whole table, as a mode set does (values keep their low 6 bits).
-void Charge(const uint8_t table[768]);
-// The standard VGA 256-colour default palette of mode 13h, and the text mode's one.
-const uint8_t* PaletteVga();
-const uint8_t* PaletteTexte();
-// One way to widen a 6-bit value to 8 bits.
-constexpr uint8_t Elargit(uint8_t v) { return uint8_t(((v & 0x3F) << 2) | ((v & 0x3F) >> 4)); }
-
-}  // namespace Pc::Dac

@@ -24,7 +24,7 @@ constexpr const char* Variables[] = {"FONDU_ECRAN",    "FONDU_ASPECT",  "FONDU_T
                                      "FONDU_VITESSE",  "FONDU_FILM"};
 constexpr std::size_t NombreVariables = sizeof Variables / sizeof Variables[0];
 
-// One private folder for the folders FONDU_CAPTURES may make, emptied after each input.
+// One private folder for the folders FONDU_CAPTURES may make and the films of FONDU_FILM, emptied after each input.
 // Never destroyed: the exit handler that removes the folder runs after static destructors
 // would have run.
 const std::string& Prive() {
@@ -74,14 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           std::string(reinterpret_cast<const char*>(data) + debut + 1, fin - debut - 1);
     debut = fin + 1;
   }
-  // Folders are made only inside the private folder: every '/' of the value stays inside one name.
-  bool captures = false;
-  if (auto it = valeurs.find("FONDU_CAPTURES"); it != valeurs.end()) {
+  // Files and folders are made only inside the private folder: every '/' of a value naming one
+  // stays inside one name, so that no film or capture lands in the tree the fuzzer runs from.
+  bool confine = false;
+  for (const char* variable : {"FONDU_CAPTURES", "FONDU_FILM"}) {
+    const auto it = valeurs.find(variable);
+    if (it == valeurs.end()) continue;
     std::string nom = it->second;
     for (char& c : nom)
       if (c == '/') c = '_';
     it->second = Prive() + "/d" + nom;
-    captures = true;
+    confine = true;
   }
   const auto lit = [&valeurs](const char* nom) -> const char* {
     const auto it = valeurs.find(nom);
@@ -105,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     erreur.clear();
     if (!Pc::Allume(*reglages, erreur)) ExigeUneLigne(erreur, valeurs);
   }
-  if (captures) {
+  if (confine) {
     std::error_code e;
     for (const auto& entree : std::filesystem::directory_iterator(Prive(), e))
       std::filesystem::remove_all(entree.path(), e);

@@ -3,7 +3,7 @@
 // its layout typed.
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 
 std::optional<Touche> ToucheSdl(SDL_Scancode position, SDL_Keycode touche, uint16_t modificateurs) {
   Modificateurs m;
@@ -27,4 +27,4 @@ bool AttendTexte(const Touche& touche, uint16_t modificateurs) {
 
 std::optional<uint8_t> CaractereTexte(const char* utf8) { return CaractereUtf8(utf8); }
 
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

@@ -6,7 +6,7 @@
 
 #include "platform/materiel/touche.h"
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 
 // A key press as the BIOS would report it: the scan code from the key's position (PC set 1),
 // the character from the host's layout (the keycode) and the modifiers. Nothing for keys the
@@ -21,4 +21,4 @@ bool AttendTexte(const Touche& touche, uint16_t modificateurs);
 // none or is a control.
 std::optional<uint8_t> CaractereTexte(const char* utf8);
 
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

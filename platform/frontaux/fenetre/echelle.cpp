@@ -8,7 +8,7 @@
 
 #include "platform/programme/processeur.h"
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 
 Rectangle Place(int largeur, int hauteur, bool carre, int sortieLargeur, int sortieHauteur) {
   const long rx = carre ? largeur : 4, ry = carre ? hauteur : 3;
@@ -303,4 +303,4 @@ std::vector<uint8_t> Agrandit(const std::vector<uint8_t>& rgb, int largeur, int 
   return sortie;
 }
 
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

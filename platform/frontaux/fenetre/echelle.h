@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 
 struct Rectangle {
   int X = 0, Y = 0, Largeur = 0, Hauteur = 0;
@@ -71,4 +71,4 @@ Taille TaillePhotoAgrandie(int hauteur);
 std::vector<uint8_t> Agrandit(const std::vector<uint8_t>& rgb, int largeur, int hauteur, int largeurSortie,
                               int hauteurSortie);
 
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

@@ -16,23 +16,19 @@
 #include <cstring>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/frontaux/captures.h"
-#include "platform/frontaux/film.h"
-#include "platform/materiel/horloge.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/programme/execution.h"
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 #include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/fenetre/fenetre.h"
-#include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/vga.h"
 #include "platform/materiel/video.h"
 
@@ -41,7 +37,6 @@ namespace Pc {
 namespace {
 
 using Montre = std::chrono::steady_clock;
-constexpr auto Periode = std::chrono::nanoseconds(1'000'000'000 / 70);
 // The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
 constexpr size_t TailleFile = 16;
 constexpr const char* Titre = "DemoFondu";
@@ -92,11 +87,10 @@ class FrontalFenetre final : public Frontal {
  public:
   FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
       : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
-    prochaine_ = Montre::now();
+    origine_ = prochaine_ = Montre::now();
   }
 
   ~FrontalFenetre() override {
-    if (film_.Ouvert()) BasculeFilm();  // a film being made ends with the window, whole
     if (intermediaire_) SDL_FreeSurface(intermediaire_);
     SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -139,7 +133,7 @@ class FrontalFenetre final : public Frontal {
   void RetourVertical(uint64_t) override {
     Pompe();
     Presente(false);
-    prochaine_ = Montre::now() + 2 * Periode;
+    prochaine_ = DebutTrame(TrameDe(Montre::now()) + 2);
   }
 
   void Termine(uint8_t code) override {
@@ -161,10 +155,9 @@ class FrontalFenetre final : public Frontal {
   // round trip through a renderer when there is no graphics card) and shows them.
   // force: draw even when the screen has not changed since the last frame.
   void Presente(bool force) {
-    ++images_;
-    if (film_.Ouvert()) film_.Image(Horloge::Maintenant());
-    const bool curseur = Rendu::CurseurVisible(images_);
-    const bool clignotement = Rendu::ClignotementVisible(images_);
+    ++trames_;
+    const bool curseur = Rendu::CurseurVisible(trames_);
+    const bool clignotement = Rendu::ClignotementVisible(trames_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
     if (!surface) return;
     // A screen that has not changed is not drawn again: waiting then costs next to nothing.
@@ -191,7 +184,7 @@ class FrontalFenetre final : public Frontal {
       }
       cible = intermediaire_;
     }
-    const auto place = Fenetre::Place(largeur, hauteur, aspectCarre_, visibleL, visibleH);
+    const auto place = Moniteur::Place(largeur, hauteur, aspectCarre_, visibleL, visibleH);
     echelle_.Prepare(largeur, hauteur, place.Largeur, place.Hauteur);
     if (SDL_MUSTLOCK(cible)) SDL_LockSurface(cible);
     const size_t pas = size_t(cible->pitch) / 4;
@@ -238,8 +231,17 @@ class FrontalFenetre final : public Frontal {
   void ImageDue(Montre::time_point t) {
     Pompe();
     Presente(false);
-    prochaine_ += Periode;
-    if (prochaine_ <= t) prochaine_ = t + Periode;  // fallen behind: no burst of late frames
+    // The next frame of the host's clock: one fallen behind skips the frames it missed rather
+    // than showing a burst of late ones.
+    prochaine_ = DebutTrame(TrameDe(t) + 1);
+  }
+
+  // The window's own 70 Hz frames, counted on the host's clock from the window's opening.
+  int64_t TrameDe(Montre::time_point t) const {
+    return Trames::De(std::chrono::duration_cast<std::chrono::nanoseconds>(t - origine_).count(), Trames::Nano);
+  }
+  Montre::time_point DebutTrame(int64_t k) const {
+    return origine_ + std::chrono::nanoseconds(Trames::Debut(k, Trames::Nano));
   }
 
   // Sleeps until reveil or the next host event, never spinning.
@@ -291,7 +293,7 @@ class FrontalFenetre final : public Frontal {
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
         if (texteAttendu_ && !file_.empty())
-          if (const auto c = Fenetre::CaractereTexte(e.text.text)) file_.back().Caractere = *c;
+          if (const auto c = Moniteur::CaractereTexte(e.text.text)) file_.back().Caractere = *c;
         texteAttendu_ = false;
         break;
       default:
@@ -319,13 +321,13 @@ class FrontalFenetre final : public Frontal {
     }
     // Ctrl+F6 starts and stops a film (Ctrl+Alt with a function key switches consoles).
     if (k.scancode == SDL_SCANCODE_F6 && (mod & KMOD_CTRL)) {
-      BasculeFilm();
+      Enregistrement::BasculeFilm(captures_);
       return;
     }
-    const auto t = Fenetre::ToucheSdl(k.scancode, k.sym, mod);
+    const auto t = Moniteur::ToucheSdl(k.scancode, k.sym, mod);
     if (!t || file_.size() >= TailleFile) return;
     file_.push_back(*t);
-    texteAttendu_ = Fenetre::AttendTexte(*t, mod);
+    texteAttendu_ = Moniteur::AttendTexte(*t, mod);
   }
 
   Touche Retire() {
@@ -336,97 +338,28 @@ class FrontalFenetre final : public Frontal {
     return t;
   }
 
-  // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it, under the first
-  // number whose two names are free. The names are taken by linking, which never replaces, so
-  // another run saving into the same folder at the same moment keeps its files.
+  // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it.
   void Photographie() {
-    namespace fs = std::filesystem;
     const auto image = Rendu::ImageEcran(false, true);
-    // Said as an absolute path: the user's folder need not be the program's.
-    std::error_code erreur;
-    const fs::path dossier = fs::absolute(captures_.empty() ? fs::path(".") : fs::path(captures_), erreur).lexically_normal();
-    fs::create_directories(dossier, erreur);
     Rendu::Image grande;
-    const auto taille = Fenetre::TaillePhotoAgrandie(image.Hauteur);
+    const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
     grande.Largeur = taille.Largeur;
     grande.Hauteur = taille.Hauteur;
-    grande.Pixels = Fenetre::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
+    grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
                                       grande.Hauteur);
-    std::string raison = "no free name";
-    for (unsigned n = 1; n < 100000; ++n) {
-      char nom[32];
-      std::snprintf(nom, sizeof nom, "ecran-%03u", n);
-      const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
-      if (fs::exists(simple, erreur) || fs::exists(agrandi, erreur)) continue;
-      Captures::Aparte a(simple.string()), b(agrandi.string());
-      if (!a.EcritPng(image) || !b.EcritPng(grande)) {
-        raison = !a.Raison().empty() ? a.Raison() : b.Raison();
-        break;
-      }
-      if (!a.Publie(false)) {
-        if (a.Existait()) continue;
-        raison = a.Raison();
-        break;
-      }
-      if (!b.Publie(false)) {
-        a.Retire();
-        if (b.Existait()) continue;
-        raison = b.Raison();
-        break;
-      }
-      std::fprintf(stderr, "demofondu: screen saved as '%s' and '%s'\n", CiteChemin(simple.string()).c_str(),
-                   CiteChemin(agrandi.string()).c_str());
-      return;
-    }
-    std::fprintf(stderr, "demofondu: the screen could not be saved in '%s': %s (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str(),
-                 raison.c_str());
-  }
-
-  // Ctrl+F6: a film of what the window shows, film-NNN.gif under the first free number, said
-  // as an absolute path when it starts and when it is written.
-  void BasculeFilm() {
-    namespace fs = std::filesystem;
-    std::string raison;
-    if (film_.Ouvert()) {
-      if (film_.Ferme(Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: film saved as '%s'\n", CiteChemin(cheminFilm_).c_str());
-      else
-        std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(cheminFilm_).c_str(),
-                     raison.c_str());
-      return;
-    }
-    std::error_code erreur;
-    const fs::path dossier = fs::absolute(captures_.empty() ? fs::path(".") : fs::path(captures_), erreur).lexically_normal();
-    fs::create_directories(dossier, erreur);
-    for (unsigned n = 1; n < 100000; ++n) {
-      char nom[32];
-      std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
-      const fs::path chemin = dossier / nom;
-      if (fs::exists(chemin, erreur)) continue;
-      cheminFilm_ = chemin.string();
-      if (film_.Ouvre(cheminFilm_, Horloge::Maintenant(), raison))
-        std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
-                     CiteChemin(cheminFilm_).c_str());
-      else
-        std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str(),
-                     raison.c_str());
-      return;
-    }
-    std::fprintf(stderr, "demofondu: no film can be made in '%s': no free name (FONDU_CAPTURES chooses another folder)\n", CiteChemin(dossier.string()).c_str());
+    Captures::Photographie(captures_, image, grande);
   }
 
   const bool aspectCarre_;
   const std::string captures_;
-  Film::Enregistreur film_;
-  std::string cheminFilm_;
   SDL_Window* const fenetre_;
   SDL_Surface* intermediaire_ = nullptr;
   std::vector<uint32_t> source_;
   Rendu::EcranVu vu_;  // what the last frame drawn showed
   bool aRedessiner_ = true;
-  Fenetre::Echelle echelle_;
-  Montre::time_point prochaine_;
-  unsigned images_ = 0;
+  Moniteur::Echelle echelle_;
+  Montre::time_point origine_, prochaine_;
+  unsigned trames_ = 0;
   std::deque<Touche> file_;
   bool texteAttendu_ = false;
   bool plein_ = false;
@@ -508,7 +441,7 @@ class ErreursSdlTues {
 
 }  // namespace
 
-bool Fenetre::Possible() {
+bool Moniteur::Possible() {
   static const bool possible = [] {
     if (!EcranNomme()) return false;
     PrepareSdl();
@@ -521,7 +454,7 @@ bool Fenetre::Possible() {
   return possible;
 }
 
-std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
+std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   PrepareSdl();
   std::optional<ErreursSdlTues> silence(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
@@ -530,7 +463,7 @@ std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
   int largeur = 960, hauteur = 720;
   SDL_Rect bureau;
   if (SDL_GetDisplayUsableBounds(0, &bureau) == 0 && (bureau.w < largeur || bureau.h < hauteur)) {
-    const auto p = Fenetre::Place(4, 3, false, std::max(320, bureau.w), std::max(240, bureau.h));
+    const auto p = Moniteur::Place(4, 3, false, std::max(320, bureau.w), std::max(240, bureau.h));
     largeur = p.Largeur;
     hauteur = p.Hauteur;
   }
@@ -548,7 +481,7 @@ std::unique_ptr<Frontal> Fenetre::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-bool Fenetre::PresenteMaintenant(Frontal& frontal) {
+bool Moniteur::PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
   if (!f) return false;
   f->Presente(true);
@@ -556,9 +489,3 @@ bool Fenetre::PresenteMaintenant(Frontal& frontal) {
 }
 
 }  // namespace Pc
-
-// The window's entry points: a program that links these files opens its windows itself.
-extern "C" bool FonduFenetrePossible() { return Pc::Fenetre::Possible(); }
-extern "C" Pc::Frontal* FonduCreeFrontalFenetre(const Pc::Reglages& reglages) {
-  return Pc::Fenetre::CreeFrontal(reglages).release();
-}

@@ -5,7 +5,7 @@
 #include "platform/materiel/frontal.h"
 #include "platform/reglages.h"
 
-namespace Pc::Fenetre {
+namespace Pc::Moniteur {
 
 // Whether a window can open here (SDL's video starts and finds a display).
 bool Possible();
@@ -16,4 +16,4 @@ std::unique_ptr<Frontal> CreeFrontal(const Reglages& reglages);
 // front end is not the window.
 bool PresenteMaintenant(Frontal& frontal);
 
-}  // namespace Pc::Fenetre
+}  // namespace Pc::Moniteur

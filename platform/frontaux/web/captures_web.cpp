@@ -15,7 +15,6 @@ void Reinitialise(const std::string& dossier) {
 }
 
 void Prend(const char*) {}
-
-bool EcritPng(const std::string&, const Rendu::Image&) { return false; }
+void Photographie(const std::string&, const Rendu::Image&, const Rendu::Image&) {}
 
 }  // namespace Pc::Captures

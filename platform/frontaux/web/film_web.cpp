@@ -14,7 +14,7 @@ bool Enregistreur::Ouvre(const std::string&, uint64_t, std::string& erreur) {
   return false;
 }
 bool Enregistreur::Ouvert() const { return false; }
-void Enregistreur::Image(uint64_t) {}
+void Enregistreur::Regarde(uint64_t) {}
 bool Enregistreur::Ferme(uint64_t, std::string&) { return false; }
 
 }  // namespace Pc::Film

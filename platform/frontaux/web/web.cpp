@@ -16,8 +16,10 @@
 
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
+#include "platform/materiel/trames.h"
 #include "platform/reglages.h"
 
 namespace Pc {
@@ -46,7 +48,6 @@ EM_JS(void, RetientArret, (double ms), {
   if (Module['fonduArret']) Module['fonduArret'](ms);
 });
 
-constexpr double PeriodeMs = 1000.0 / 70;
 // The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
 constexpr size_t TailleFile = 16;
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
@@ -82,7 +83,7 @@ class FrontalWeb final : public Frontal {
  public:
   explicit FrontalWeb(const Reglages& reglages) : carre_(reglages.AspectCarre) {
     actuel = this;
-    prochaine_ = emscripten_get_now();
+    origine_ = prochaine_ = emscripten_get_now();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &FrontalWeb::Appui);
     Presente(true);
     PageEtat("travail", 0);
@@ -138,8 +139,9 @@ class FrontalWeb final : public Frontal {
   void ImageDue() {
     Presente(false);
     const double t = emscripten_get_now();
-    prochaine_ += PeriodeMs;
-    if (prochaine_ <= t) prochaine_ = t + PeriodeMs;  // fallen behind: no burst of late frames
+    // The page's 70 Hz frames from its start: one fallen behind skips those it missed.
+    const int64_t trame = Trames::De(int64_t((t - origine_) * 1000));
+    prochaine_ = origine_ + double(Trames::Debut(trame + 1)) / 1000;
   }
 
   // Gives the thread to the browser until reveil or the next frame, whichever comes first.
@@ -197,7 +199,7 @@ class FrontalWeb final : public Frontal {
   }
 
   const bool carre_;
-  double prochaine_ = 0;
+  double origine_ = 0, prochaine_ = 0;
   unsigned images_ = 0;
   Cadence::Vitesse vitesse_ = Cadence::Vitesse::Hote;
   std::vector<uint32_t> mots_, rgba_;
@@ -213,6 +215,7 @@ std::string Accepte(std::string_view variable) {
 }  // namespace
 
 bool FenetrePossible() { return PageAEcran(); }
+void PasseAuProgrammeFenetre(char**) {}
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   if (!PageAEcran()) return nullptr;

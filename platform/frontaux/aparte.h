@@ -1,0 +1,43 @@
+// The one writer of every file the machine writes (captures, films, the window's screenshots):
+// each file whole or absent, whatever ends the run.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform/frontaux/rendu.h"
+
+namespace Pc {
+
+// One file written aside: its bytes go into a fresh temporary file created exclusively beside
+// its final name (never through a link or a file that was already there), which Publie then
+// puts in place. Until then, and if anything fails, the final name is untouched; the temporary
+// file goes when the object does. After a failure Raison() says why, in one line.
+class Aparte {
+ public:
+  explicit Aparte(std::string chemin);
+  ~Aparte();
+  Aparte(const Aparte&) = delete;
+  Aparte& operator=(const Aparte&) = delete;
+
+  bool EcritPng(const Rendu::Image& image);
+  bool EcritOctets(const void* octets, std::size_t n);
+  // Renames onto the final name (replacing a file there), or with remplace false links it
+  // there only if the name is free: Existait() then tells a taken name from a failure.
+  bool Publie(bool remplace = true);
+  // Removes the published file again, for a pair of files that must come together.
+  void Retire();
+  bool Existait() const { return existait_; }
+  const std::string& Raison() const { return raison_; }
+  const std::string& Chemin() const { return chemin_; }
+
+ private:
+  bool Echec(std::string raison);
+  bool Ferme();
+
+  std::string chemin_, provisoire_, raison_;
+  std::FILE* flux_ = nullptr;
+  bool publie_ = false, existait_ = false;
+};
+
+}  // namespace Pc

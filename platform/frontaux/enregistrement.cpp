@@ -1,0 +1,162 @@
+// The relay the devices hold and the film recorders it feeds. A film looks at the screen once
+// at each VGA frame the machine's clock reaches: paced, at every retrace the clock passes; at
+// host speed, whenever the program calls the machine or a key wait begins.
+#include "platform/frontaux/enregistrement.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/frontaux/captures.h"
+#include "platform/frontaux/film.h"
+#include "platform/frontaux/frontaux.h"
+#include "platform/materiel/cadence.h"
+#include "platform/materiel/horloge.h"
+#include "platform/reglages.h"
+#include "platform/materiel/trames.h"
+
+namespace Pc::Enregistrement {
+namespace {
+
+// One film and where it goes, fed frame by frame.
+class Filmeur {
+ public:
+  bool Ouvert() const { return film_ && film_->Ouvert(); }
+  bool Ouvre(const std::string& chemin, std::string& raison) {
+    film_ = std::make_unique<Film::Enregistreur>();
+    chemin_ = chemin;
+    derniere_ = -1;
+    if (film_->Ouvre(chemin, Horloge::Maintenant(), raison)) return true;
+    film_.reset();
+    return false;
+  }
+  // At host speed: the frame of this instant, once.
+  void TrameHote() {
+    if (!Ouvert() || Cadence::Cadencee()) return;
+    const int64_t trame = Trames::De(int64_t(Horloge::Maintenant()));
+    if (trame == derniere_) return;
+    derniere_ = trame;
+    film_->Regarde(uint64_t(Trames::Debut(trame)));
+  }
+  // Paced: the retrace the clock has just passed.
+  void Retrace(uint64_t microsecondes) {
+    if (Ouvert()) film_->Regarde(microsecondes);
+  }
+  // Ends the film at the machine's present time; false with the reason.
+  bool Ferme(std::string& raison) {
+    if (!Ouvert()) return true;
+    const uint64_t fin = Horloge::Maintenant();
+    film_->Regarde(fin);
+    const bool bon = film_->Ferme(fin, raison);
+    film_.reset();
+    return bon;
+  }
+  const std::string& Chemin() const { return chemin_; }
+  // Drops a film never ended: its file goes with it.
+  void Abandonne() { film_.reset(); }
+
+ private:
+  std::unique_ptr<Film::Enregistreur> film_;
+  std::string chemin_;
+  int64_t derniere_ = -1;
+};
+
+std::unique_ptr<Frontal> installe = CreeFrontalAucun();
+Filmeur filmReglage;  // FONDU_FILM
+Filmeur filmTouche;   // Ctrl+F6
+
+void Trames() {
+  filmReglage.TrameHote();
+  filmTouche.TrameHote();
+}
+
+void TermineFilmTouche() {
+  std::string raison;
+  if (!filmTouche.Ouvert()) return;
+  if (filmTouche.Ferme(raison))
+    std::fprintf(stderr, "demofondu: film saved as '%s'\n", CiteChemin(filmTouche.Chemin()).c_str());
+  else
+    std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(filmTouche.Chemin()).c_str(),
+                 raison.c_str());
+}
+
+class RelaisFrontal final : public Frontal {
+ public:
+  void Anime() override {
+    installe->Anime();
+    Trames();
+  }
+  void DebutAttenteTouche() override {
+    Captures::Prend("touche");
+    Trames();
+    installe->DebutAttenteTouche();
+  }
+  std::optional<Touche> AttendTouche() override { return installe->AttendTouche(); }
+  void Attend(uint64_t microsecondes) override { installe->Attend(microsecondes); }
+  void RetourVertical(uint64_t microsecondes) override {
+    installe->RetourVertical(microsecondes);
+    filmReglage.Retrace(microsecondes);
+    filmTouche.Retrace(microsecondes);
+  }
+  void Termine(uint8_t code) override { installe->Termine(code); }
+};
+RelaisFrontal relais;
+
+}  // namespace
+
+Frontal& Relais() { return relais; }
+
+void Installe(std::unique_ptr<Frontal> frontal) {
+  TermineFilmTouche();
+  installe = frontal ? std::move(frontal) : CreeFrontalAucun();
+}
+
+bool Allume(const Reglages& r, std::string& erreur) {
+  Captures::Reinitialise(r.Captures);
+  filmReglage.Abandonne();
+  filmTouche.Abandonne();
+  if (r.Film.empty()) return true;
+  std::string raison;
+  if (filmReglage.Ouvre(r.Film, raison)) return true;
+  erreur = Refus("FONDU_FILM", r.Film, "a GIF file that can be written (" + raison + ")");
+  return false;
+}
+
+void Termine() {
+  Captures::Prend("fin");
+  std::string raison;
+  const std::string chemin = filmReglage.Chemin();
+  if (!filmReglage.Ferme(raison))
+    std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(chemin).c_str(),
+                 raison.c_str());
+}
+
+void BasculeFilm(const std::string& captures) {
+  namespace fs = std::filesystem;
+  if (filmTouche.Ouvert()) {
+    TermineFilmTouche();
+    return;
+  }
+  std::error_code erreur;
+  const fs::path dossier = fs::absolute(captures.empty() ? fs::path(".") : fs::path(captures), erreur).lexically_normal();
+  fs::create_directories(dossier, erreur);
+  for (unsigned n = 1; n < 100000; ++n) {
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
+    const fs::path chemin = dossier / nom;
+    if (fs::exists(chemin, erreur)) continue;
+    std::string raison;
+    if (filmTouche.Ouvre(chemin.string(), raison))
+      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
+                   CiteChemin(chemin.string()).c_str());
+    else
+      std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n",
+                   CiteChemin(dossier.string()).c_str(), raison.c_str());
+    return;
+  }
+  std::fprintf(stderr, "demofondu: no film can be made in '%s': no free name (FONDU_CAPTURES chooses another folder)\n",
+               CiteChemin(dossier.string()).c_str());
+}
+
+}  // namespace Pc::Enregistrement

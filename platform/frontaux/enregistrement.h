@@ -1,0 +1,30 @@
+// The recording layer: one relay stands between the devices and the installed front end, and
+// feeds the recorders (the captures of FONDU_CAPTURES, the film of FONDU_FILM, the window's
+// Ctrl+F5 screenshots and Ctrl+F6 film) from the same calls.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/materiel/frontal.h"
+#include "platform/reglages.h"
+
+namespace Pc::Enregistrement {
+
+// The front end the devices hold: every call goes on to the installed front end, and the
+// recorders see the screen at key waits and at each VGA frame of the machine's clock.
+Frontal& Relais();
+// The front end the relay hands on to; nullptr: headless. A film of Ctrl+F6 still running
+// ends, whole, with the front end it was started in.
+void Installe(std::unique_ptr<Frontal> frontal);
+
+// Power-on: captures into reglages.Captures, a film into reglages.Film. False, with the
+// one-line refusal in erreur, when the film cannot be started.
+bool Allume(const Reglages& reglages, std::string& erreur);
+// The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time.
+void Termine();
+
+// Ctrl+F6: starts a film of the screen into dossier (film-NNN.gif under the first free number),
+// or ends the one running; each said on standard error as an absolute path.
+void BasculeFilm(const std::string& dossier);
+
+}  // namespace Pc::Enregistrement
