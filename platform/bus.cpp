@@ -33,6 +33,16 @@ void EcritPortMot(uint16_t port, uint16_t v) {
   EcritPort(uint16_t(port + 1), Haut(v));
 }
 
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
+  // Paced, each byte is an I/O cycle of its own, charged as EcritPort charges it; at host speed
+  // nothing is charged, and the card takes the bytes in one loop.
+  if (Cadence::Cadencee()) {
+    for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+    return;
+  }
+  Vga::EcritPortChaine(port, octets, nombre);
+}
+
 void Interruption(uint8_t numero, Registres& r) {
   FrontalActuel().Anime();
   switch (numero) {

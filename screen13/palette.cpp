@@ -1,4 +1,5 @@
-// Palette: runs of DAC entries moved through the VGA DAC ports, one burst of data bytes each.
+// Palette: runs of DAC entries moved through the VGA DAC ports, one burst of data bytes each
+// (a string output when written).
 #include "screen13/palette.h"
 
 #include "platform/programme/pc.h"
@@ -32,8 +33,8 @@ void LitPalette(uint8_t* table, uint8_t premier, uint16_t nombre) {
 void EcritPalette(const uint8_t* table, uint8_t premier, uint16_t nombre) {
   Pc::EcritPort(PortMasque, 0xFF);
   Pc::EcritPort(PortIndexEcriture, premier);
-  const uint16_t octets = OctetsDuRun(nombre);
-  for (uint16_t i = 0; i < octets; ++i) Pc::EcritPort(PortDonnees, table[i]);
+  // One string output, as REP OUTSB makes it.
+  Pc::EcritPortChaine(PortDonnees, table, OctetsDuRun(nombre));
 }
 
 }  // namespace Palette

@@ -127,6 +127,10 @@ bool EcritPort(uint16_t port, uint8_t valeur) {
   }
 }
 
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
+  for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+}
+
 uint16_t PositionCurseur() { return uint16_t((registresCrtc[0x0E] << 8) | registresCrtc[0x0F]); }
 
 void PlaceCurseurMateriel(uint16_t cellule) {

@@ -1,0 +1,143 @@
+// The gray conversion's kernels: a table lookup for every byte, eight at a time in a word, or
+// with the processor's byte shuffles (AVX2, 16 entries a register) or byte permutes (AVX-512
+// VBMI, 128 entries a pair of registers).
+#include "demo/gris_noyaux.h"
+
+#include <cstring>
+
+#include "platform/programme/processeur.h"
+
+namespace DemoFondu {
+
+namespace {
+
+// Eight lookups a word: one load and one store for eight. Byte k of the word is looked up and
+// put back at the same shift, whatever the host's byte order.
+void RemplaceOctets(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256]) {
+  uint32_t i = 0;
+  for (; i + 8 <= nombre; i += 8) {
+    uint64_t mot;
+    std::memcpy(&mot, octets + i, 8);
+    uint64_t sortie = 0;
+    for (int k = 0; k < 64; k += 8) sortie |= uint64_t(table[(mot >> k) & 0xFF]) << k;
+    std::memcpy(octets + i, &sortie, 8);
+  }
+  for (; i < nombre; ++i) octets[i] = table[octets[i]];
+}
+
+#if FONDU_X86
+// A byte shuffle gives 0 for an index whose top bit is set, and entry (index & 15) of its
+// 16-byte slice otherwise. Over the indices below 128, with D[0] = T[0] and D[h] = T[h] ^ T[h-1]
+// (T[h]: the table's slice h), the shuffles of D[h] by index - 16h for h = 0..7 give T[h] up to
+// h = index / 16 and 0 after (the index less 16h has its top bit set there), so their exclusive
+// or is T[index / 16][index & 15]. The upper half is looked up the same way with index ^ 80h,
+// and the index's own top bit picks between the two.
+struct DifferencesAvx2 {
+  __m256i D[16];
+};
+
+FONDU_CIBLE_AVX2 DifferencesAvx2 PrepareAvx2(const uint8_t (&table)[256]) {
+  DifferencesAvx2 d;
+  for (int h = 0; h < 16; ++h) {
+    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * h));
+    if (h % 8 != 0) t = _mm_xor_si128(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * (h - 1))));
+    d.D[h] = _mm256_broadcastsi128_si256(t);
+  }
+  return d;
+}
+
+FONDU_CIBLE_AVX2 inline __m256i CherchePlanAvx2(const __m256i* d, __m256i index) {
+  const __m256i seize = _mm256_set1_epi8(16);
+  __m256i r = _mm256_shuffle_epi8(d[0], index);
+  for (int h = 1; h < 8; ++h) {
+    index = _mm256_sub_epi8(index, seize);
+    r = _mm256_xor_si256(r, _mm256_shuffle_epi8(d[h], index));
+  }
+  return r;
+}
+
+FONDU_CIBLE_AVX2 inline __m256i ChercheAvx2(const DifferencesAvx2& d, __m256i x) {
+  const __m256i bas = CherchePlanAvx2(d.D, x);
+  const __m256i haut = CherchePlanAvx2(d.D + 8, _mm256_xor_si256(x, _mm256_set1_epi8(char(0x80))));
+  return _mm256_blendv_epi8(bas, haut, x);
+}
+
+FONDU_CIBLE_AVX2 void RemplaceAvx2(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256]) {
+  const DifferencesAvx2 d = PrepareAvx2(table);
+  uint32_t i = 0;
+  for (; i + 32 <= nombre; i += 32) {
+    auto* p = reinterpret_cast<__m256i*>(octets + i);
+    _mm256_storeu_si256(p, ChercheAvx2(d, _mm256_loadu_si256(p)));
+  }
+  if (i < nombre) {
+    // The last bytes through a buffer, so nothing past the block is read or written.
+    alignas(32) uint8_t reste[32] = {};
+    std::memcpy(reste, octets + i, nombre - i);
+    auto* p = reinterpret_cast<__m256i*>(reste);
+    _mm256_store_si256(p, ChercheAvx2(d, _mm256_load_si256(p)));
+    std::memcpy(octets + i, reste, nombre - i);
+  }
+}
+
+// Two-register byte permutes look up 128 entries at once (the index's low 7 bits); the index's
+// top bit picks the lower or the upper half.
+FONDU_CIBLE_VBMI void RemplaceVbmi(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256]) {
+  const __m512i t0 = _mm512_loadu_si512(table), t1 = _mm512_loadu_si512(table + 64);
+  const __m512i t2 = _mm512_loadu_si512(table + 128), t3 = _mm512_loadu_si512(table + 192);
+  uint32_t i = 0;
+  for (; i + 64 <= nombre; i += 64) {
+    const __m512i x = _mm512_loadu_si512(octets + i);
+    const __m512i bas = _mm512_permutex2var_epi8(t0, x, t1);
+    const __m512i haut = _mm512_permutex2var_epi8(t2, x, t3);
+    _mm512_storeu_si512(octets + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), bas, haut));
+  }
+  if (i < nombre) {
+    // The last bytes under a mask: nothing past the block is read or written.
+    const __mmask64 dedans = _cvtu64_mask64(~0ull >> (64 - (nombre - i)));
+    const __m512i x = _mm512_maskz_loadu_epi8(dedans, octets + i);
+    const __m512i bas = _mm512_permutex2var_epi8(t0, x, t1);
+    const __m512i haut = _mm512_permutex2var_epi8(t2, x, t3);
+    _mm512_mask_storeu_epi8(octets + i, dedans, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), bas, haut));
+  }
+}
+#endif
+
+bool impose = false;
+NoyauGris noyauImpose = NoyauGris::Octets;
+
+NoyauGris Meilleur() {
+  if (NoyauGrisDisponible(NoyauGris::Vbmi)) return NoyauGris::Vbmi;
+  if (NoyauGrisDisponible(NoyauGris::Avx2)) return NoyauGris::Avx2;
+  return NoyauGris::Octets;
+}
+
+}  // namespace
+
+bool NoyauGrisDisponible(NoyauGris noyau) {
+  switch (noyau) {
+    case NoyauGris::Octets: return true;
+    case NoyauGris::Avx2: return Processeur::AvecAvx2();
+    case NoyauGris::Vbmi: return Processeur::AvecAvx512Vbmi();
+  }
+  return false;
+}
+
+void RemplaceParTable(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256], NoyauGris noyau) {
+  if (!NoyauGrisDisponible(noyau)) noyau = Meilleur();
+  switch (noyau) {
+#if FONDU_X86
+    case NoyauGris::Vbmi: RemplaceVbmi(octets, nombre, table); return;
+    case NoyauGris::Avx2: RemplaceAvx2(octets, nombre, table); return;
+#endif
+    default: RemplaceOctets(octets, nombre, table); return;
+  }
+}
+
+NoyauGris NoyauGrisActuel() { return impose && NoyauGrisDisponible(noyauImpose) ? noyauImpose : Meilleur(); }
+void ImposeNoyauGris(NoyauGris noyau) {
+  impose = true;
+  noyauImpose = noyau;
+}
+void RetireNoyauGrisImpose() { impose = false; }
+
+}  // namespace DemoFondu
