@@ -1,4 +1,4 @@
-// Speed of the cross-fade and of the gray conversion, each beside the plain loop it competes with.
+// Speed of the cross-fade, beside the plain loops it competes with and the bounds of its reads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -238,35 +238,5 @@ void BM_BorneLecture(benchmark::State& etat) {
   etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
 }
 BENCHMARK(BM_BorneLecture);
-
-void BM_NiveauxDeGris(benchmark::State& etat) {
-  uint8_t* ecran = AllumeEnMode13(etat);
-  if (ecran == nullptr) return;
-  std::mt19937 alea(4);
-  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
-  for (auto _ : etat) {
-    DemoFondu::NiveauxDeGris();
-    benchmark::ClobberMemory();
-  }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
-}
-BENCHMARK(BM_NiveauxDeGris);
-
-// The plain loop the gray conversion is held to: every screen byte through a 256-byte table.
-void BM_TableSimple(benchmark::State& etat) {
-  uint8_t* ecran = AllumeEnMode13(etat);
-  if (ecran == nullptr) return;
-  uint8_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = uint8_t(i * 167 + 13);  // a permutation
-  benchmark::DoNotOptimize(table);
-  std::mt19937 alea(4);
-  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
-  for (auto _ : etat) {
-    for (uint32_t p = 0; p < TailleEcran; ++p) ecran[p] = table[ecran[p]];
-    benchmark::ClobberMemory();
-  }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
-}
-BENCHMARK(BM_TableSimple);
 
 }  // namespace

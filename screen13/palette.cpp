@@ -1,5 +1,5 @@
 // Palette: runs of DAC entries moved through the VGA DAC ports, one burst of data bytes each
-// (a string output when written).
+// (a string input or output, as REP INSB and REP OUTSB make them).
 #include "screen13/palette.h"
 
 #include "platform/programme/pc.h"
@@ -26,14 +26,12 @@ void LitPalette(uint8_t* table, uint8_t premier, uint16_t nombre) {
   // Every bit of a pixel value takes part in the colour lookup.
   Pc::EcritPort(PortMasque, 0xFF);
   Pc::EcritPort(PortIndexLecture, premier);
-  const uint16_t octets = OctetsDuRun(nombre);
-  for (uint16_t i = 0; i < octets; ++i) table[i] = Pc::LitPort(PortDonnees);
+  Pc::LitPortChaine(PortDonnees, table, OctetsDuRun(nombre));
 }
 
 void EcritPalette(const uint8_t* table, uint8_t premier, uint16_t nombre) {
   Pc::EcritPort(PortMasque, 0xFF);
   Pc::EcritPort(PortIndexEcriture, premier);
-  // One string output, as REP OUTSB makes it.
   Pc::EcritPortChaine(PortDonnees, table, OctetsDuRun(nombre));
 }
 

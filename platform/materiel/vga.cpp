@@ -127,8 +127,43 @@ bool EcritPort(uint16_t port, uint8_t valeur) {
   }
 }
 
+// On the DAC's data port, the entry and component kept in locals while the bytes move (they
+// would be reloaded after every byte stored otherwise); as many single accesses elsewhere.
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre) {
+  if (port != 0x3C9) {
+    for (uint16_t i = 0; i < nombre; ++i) {
+      octets[i] = 0xFF;
+      LitPort(port, octets[i]);
+    }
+    return;
+  }
+  uint8_t index = Dac::indexLecture, etape = Dac::etapeLecture;
+  for (uint16_t i = 0; i < nombre; ++i) {
+    octets[i] = Dac::entrees[index * 3 + etape];
+    if (++etape == 3) {
+      etape = 0;
+      ++index;
+    }
+  }
+  Dac::indexLecture = index;
+  Dac::etapeLecture = etape;
+}
+
 void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
-  for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+  if (port != 0x3C9) {
+    for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+    return;
+  }
+  uint8_t index = Dac::indexEcriture, etape = Dac::etapeEcriture;
+  for (uint16_t i = 0; i < nombre; ++i) {
+    Dac::entrees[index * 3 + etape] = octets[i] & 0x3F;
+    if (++etape == 3) {
+      etape = 0;
+      ++index;
+    }
+  }
+  Dac::indexEcriture = index;
+  Dac::etapeEcriture = etape;
 }
 
 uint16_t PositionCurseur() { return uint16_t((registresCrtc[0x0E] << 8) | registresCrtc[0x0F]); }

@@ -47,8 +47,10 @@ Loin ReserveDonnees(uint16_t taille);
 uint8_t LitPort(uint16_t port);
 void EcritPort(uint16_t port, uint8_t v);
 void EcritPortMot(uint16_t port, uint16_t v);
-// A string output (REP OUTSB): the nombre bytes from octets written to the port one after
-// another, each one write of EcritPort, paced at what that many writes cost.
+// String input and output (REP INSB, REP OUTSB): nombre bytes read from the port into octets,
+// or written to it from octets, one after another, each one LitPort or EcritPort, paced at
+// what that many accesses cost.
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre);
 void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre);
 
 // Software interrupts (10h video, 15h wait, 16h keyboard) and far calls into the machine's ROM.
