@@ -1,5 +1,5 @@
 // The gray conversion's kernels: a table lookup for every byte, eight at a time in a word, or
-// with the processor's byte shuffles (AVX2, 16 entries a register) or byte permutes (AVX-512
+// with the processor's byte shuffles and blends (AVX2, 16 entries a register) or byte permutes (AVX-512
 // VBMI, 128 entries a pair of registers).
 #include "demo/gris_noyaux.h"
 
@@ -26,44 +26,37 @@ void RemplaceOctets(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256
 }
 
 #if FONDU_X86
-// A byte shuffle gives 0 for an index whose top bit is set, and entry (index & 15) of its
-// 16-byte slice otherwise. Over the indices below 128, with D[0] = T[0] and D[h] = T[h] ^ T[h-1]
-// (T[h]: the table's slice h), the shuffles of D[h] by index - 16h for h = 0..7 give T[h] up to
-// h = index / 16 and 0 after (the index less 16h has its top bit set there), so their exclusive
-// or is T[index / 16][index & 15]. The upper half is looked up the same way with index ^ 80h,
-// and the index's own top bit picks between the two.
-struct DifferencesAvx2 {
-  __m256i D[16];
+// A byte shuffle looks up 16 entries by the index's low four bits: the 16 slices of the table
+// give 16 candidates, and the index's high four bits pick one of them in four rounds of byte
+// blends, each round halving the candidates by one bit (moved to the top of each byte, which
+// is what a blend reads; a 16-bit shift moves no bit across a byte's top).
+struct TranchesAvx2 {
+  __m256i T[16];
 };
 
-FONDU_CIBLE_AVX2 DifferencesAvx2 PrepareAvx2(const uint8_t (&table)[256]) {
-  DifferencesAvx2 d;
-  for (int h = 0; h < 16; ++h) {
-    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * h));
-    if (h % 8 != 0) t = _mm_xor_si128(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * (h - 1))));
-    d.D[h] = _mm256_broadcastsi128_si256(t);
-  }
-  return d;
+FONDU_CIBLE_AVX2 TranchesAvx2 PrepareAvx2(const uint8_t (&table)[256]) {
+  TranchesAvx2 t;
+  for (int h = 0; h < 16; ++h)
+    t.T[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 16 * h)));
+  return t;
 }
 
-FONDU_CIBLE_AVX2 inline __m256i CherchePlanAvx2(const __m256i* d, __m256i index) {
-  const __m256i seize = _mm256_set1_epi8(16);
-  __m256i r = _mm256_shuffle_epi8(d[0], index);
-  for (int h = 1; h < 8; ++h) {
-    index = _mm256_sub_epi8(index, seize);
-    r = _mm256_xor_si256(r, _mm256_shuffle_epi8(d[h], index));
+FONDU_CIBLE_AVX2 inline __m256i ChercheAvx2(const TranchesAvx2& t, __m256i x) {
+  // The low four bits alone: a shuffle gives 0 for an index whose top bit is set.
+  const __m256i bas = _mm256_and_si256(x, _mm256_set1_epi8(0x0F));
+  __m256i c[16];
+  for (int h = 0; h < 16; ++h) c[h] = _mm256_shuffle_epi8(t.T[h], bas);
+  // Round k picks by bit 7 - k of the index: bit 7 first, then 6, 5 and 4.
+  __m256i bit = x;
+  for (int n = 8; n >= 1; n /= 2) {
+    for (int h = 0; h < n; ++h) c[h] = _mm256_blendv_epi8(c[h], c[h + n], bit);
+    bit = _mm256_slli_epi16(bit, 1);
   }
-  return r;
-}
-
-FONDU_CIBLE_AVX2 inline __m256i ChercheAvx2(const DifferencesAvx2& d, __m256i x) {
-  const __m256i bas = CherchePlanAvx2(d.D, x);
-  const __m256i haut = CherchePlanAvx2(d.D + 8, _mm256_xor_si256(x, _mm256_set1_epi8(char(0x80))));
-  return _mm256_blendv_epi8(bas, haut, x);
+  return c[0];
 }
 
 FONDU_CIBLE_AVX2 void RemplaceAvx2(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256]) {
-  const DifferencesAvx2 d = PrepareAvx2(table);
+  const TranchesAvx2 d = PrepareAvx2(table);
   uint32_t i = 0;
   for (; i + 32 <= nombre; i += 32) {
     auto* p = reinterpret_cast<__m256i*>(octets + i);

@@ -127,8 +127,9 @@ bool EcritPort(uint16_t port, uint8_t valeur) {
   }
 }
 
-// On the DAC's data port, the entry and component kept in locals while the bytes move (they
-// would be reloaded after every byte stored otherwise); as many single accesses elsewhere.
+// On the DAC's data port a string moves through the 768 bytes of the entries as one index
+// and its component would, wrapping from entry 255's last byte to entry 0's first; elsewhere
+// it is as many single accesses.
 void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre) {
   if (port != 0x3C9) {
     for (uint16_t i = 0; i < nombre; ++i) {
@@ -137,16 +138,15 @@ void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre) {
     }
     return;
   }
-  uint8_t index = Dac::indexLecture, etape = Dac::etapeLecture;
-  for (uint16_t i = 0; i < nombre; ++i) {
-    octets[i] = Dac::entrees[index * 3 + etape];
-    if (++etape == 3) {
-      etape = 0;
-      ++index;
-    }
+  uint32_t position = Dac::indexLecture * 3u + Dac::etapeLecture;
+  for (uint32_t i = 0; i < nombre;) {
+    const uint32_t n = std::min<uint32_t>(nombre - i, 768 - position);
+    std::memcpy(octets + i, Dac::entrees + position, n);
+    i += n;
+    position = (position + n) % 768;
   }
-  Dac::indexLecture = index;
-  Dac::etapeLecture = etape;
+  Dac::indexLecture = uint8_t(position / 3);
+  Dac::etapeLecture = uint8_t(position % 3);
 }
 
 void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
@@ -154,16 +154,17 @@ void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
     for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
     return;
   }
-  uint8_t index = Dac::indexEcriture, etape = Dac::etapeEcriture;
-  for (uint16_t i = 0; i < nombre; ++i) {
-    Dac::entrees[index * 3 + etape] = octets[i] & 0x3F;
-    if (++etape == 3) {
-      etape = 0;
-      ++index;
-    }
+  uint32_t position = Dac::indexEcriture * 3u + Dac::etapeEcriture;
+  for (uint32_t i = 0; i < nombre;) {
+    const uint32_t n = std::min<uint32_t>(nombre - i, 768 - position);
+    uint8_t* __restrict entrees = Dac::entrees + position;
+    const uint8_t* __restrict source = octets + i;
+    for (uint32_t k = 0; k < n; ++k) entrees[k] = source[k] & 0x3F;  // the DAC keeps 6 bits
+    i += n;
+    position = (position + n) % 768;
   }
-  Dac::indexEcriture = index;
-  Dac::etapeEcriture = etape;
+  Dac::indexEcriture = uint8_t(position / 3);
+  Dac::etapeEcriture = uint8_t(position % 3);
 }
 
 uint16_t PositionCurseur() { return uint16_t((registresCrtc[0x0E] << 8) | registresCrtc[0x0F]); }
