@@ -13,8 +13,6 @@
 
 namespace Pc {
 
-MemoireVierge::~MemoireVierge() { Libere(); }
-
 void MemoireVierge::Libere() {
 #if defined(__linux__)
   if (octets_) munmap(octets_, reserve_);
@@ -36,6 +34,7 @@ void MemoireVierge::Dimensionne(std::size_t taille) {
   void* p = mmap(nullptr, reserve_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) std::abort();  // the machine cannot exist without its memory
   octets_ = static_cast<uint8_t*>(p);
+  neuf_ = true;
 #else
   octets_ = static_cast<uint8_t*>(std::calloc(reserve_, 1));
   if (!octets_) std::abort();
@@ -43,6 +42,7 @@ void MemoireVierge::Dimensionne(std::size_t taille) {
 }
 
 void MemoireVierge::Efface() {
+  if (neuf_) return;  // a fresh mapping nobody could write to reads as zero already
 #if defined(__linux__)
   if (madvise(octets_, reserve_, MADV_DONTNEED) == 0) return;
 #endif
