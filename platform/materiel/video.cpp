@@ -19,6 +19,7 @@ uint32_t granularite = 0x10000;
 uint8_t fenetreLecture = 0, fenetreEcriture = 0;
 uint16_t positions[2] = {0, 0};
 uint32_t origineLecture = 0, origineEcriture = 0;
+std::size_t aPreparer = 0;  // bytes of the graphics screen to map when video memory is first reached
 
 void PlaceOrigines() {
   origineLecture = positions[fenetreLecture] * granularite;
@@ -45,9 +46,10 @@ void EtablitMode(const Mode& m, bool garde) {
     }
   }
   // A graphics mode is set to draw its screen: the pages the screen shows are mapped in one go
-  // (each first write would fault on its own, at microseconds a page). Contents do not change.
-  if (m.Type != Genre::Texte)
-    memoire.Prepare(std::size_t(m.Largeur) * m.Hauteur * OctetsParPixel(m.BitsParPixel));
+  // (each first write would fault on its own, at microseconds a page), when video memory is
+  // first reached, so that a run ending before it draws anything maps nothing. Contents do
+  // not change.
+  aPreparer = m.Type != Genre::Texte ? std::size_t(m.Largeur) * m.Hauteur * OctetsParPixel(m.BitsParPixel) : 0;
   positions[0] = positions[1] = 0;
   PlaceOrigines();
   if (m.Type == Genre::Texte)
@@ -58,7 +60,13 @@ void EtablitMode(const Mode& m, bool garde) {
 
 void FixeMode(const Mode& m) { mode = m; }
 
-uint8_t* Memoire() { return memoire.Octets(); }
+uint8_t* Memoire() {
+  if (aPreparer != 0) {
+    memoire.Prepare(aPreparer);
+    aPreparer = 0;
+  }
+  return memoire.Octets();
+}
 uint32_t TailleMemoire() { return uint32_t(memoire.Taille()); }
 void ReinitialiseMemoire(uint32_t taille) { memoire.Dimensionne(taille); }
 
