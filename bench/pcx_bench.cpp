@@ -100,6 +100,37 @@ void Affiche(benchmark::State& etat, const Image& image, int16_t colonne = 0) {
   CompteOctets(etat, image);
 }
 
+// The same cold, as a run shows a picture once: before each one, untimed, the machine powered
+// on again in the mode (its video memory handed back, so the screen's pages are mapped again
+// inside the timed call) and 64 MiB written to push the file's pages, the screen and the
+// decoder's state out of every cache.
+void AfficheFroid(benchmark::State& etat, const Image& image) {
+  if (!Present(etat, image)) return;
+  static std::vector<uint8_t> balai(64u << 20);
+  Pc::Reglages reglages;
+  reglages.Vesa = image.Vesa;
+  try {
+    for (auto _ : etat) {
+      etat.PauseTiming();
+      std::string erreur;
+      if (!Pc::Allume(reglages, erreur)) {
+        etat.SkipWithError(erreur.c_str());
+        return;
+      }
+      DemoFondu::DemarreModules();
+      if (*image.Vesa == '\0') Ecran13::ActiveMode13();
+      for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
+      benchmark::ClobberMemory();
+      etat.ResumeTiming();
+      Pcx::AffichePcx(0, 0, image.Nom);
+    }
+  } catch (const Pc::FinProcessus& fin) {
+    etat.SkipWithError(("the run ended with code " + std::to_string(fin.Code)).c_str());
+    return;
+  }
+  CompteOctets(etat, image);
+}
+
 // A whole process per iteration, wall time from spawn to exit.
 void Processus(benchmark::State& etat, const Image& image, const std::vector<std::string>& arguments,
                const std::vector<std::string>& ajouts = {}) {
@@ -186,6 +217,9 @@ const bool Enregistres = [] {
     const std::string titre = i.titre, mode = i.mode;
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode).c_str(),
                                  [image](benchmark::State& e) { Affiche(e, image); })
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode + "_Froid").c_str(),
+                                 [image](benchmark::State& e) { AfficheFroid(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark(("Pillow_" + titre).c_str(), [image](benchmark::State& e) { Pillow(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FoisPillow);
