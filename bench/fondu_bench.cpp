@@ -124,8 +124,8 @@ void BM_FonduImagesExemple(benchmark::State& etat) {
 }
 BENCHMARK(BM_FonduImagesExemple);
 
-// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2), as a
-// host without AVX2 would run it.
+// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2,
+// 3 AVX-512), as a host without the wider ones would run it.
 void BM_PassesPireCasParNoyau(benchmark::State& etat) {
   const auto noyau = static_cast<DemoFondu::Noyau>(etat.range(0));
   if (!DemoFondu::NoyauDisponible(noyau)) {
@@ -147,7 +147,7 @@ void BM_PassesPireCasParNoyau(benchmark::State& etat) {
   }
   etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * NombrePasses * TailleEcran);
 }
-BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 2);
+BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 3);
 
 // The baseline: the fade as the demo states it, one byte at a time. Left to itself the compiler
 // would vectorise this loop and the comparison would no longer be with the loop as written, so
@@ -197,11 +197,11 @@ FONDU_CIBLE_AVX2 void FonduSansBrancheAvx2(uint8_t* __restrict ecran, const uint
   PasSansBranche(ecran, cible);
 }
 #if defined(__clang__)
-#define FONDU_CIBLE_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define CIBLE_BOUCLE_AVX512 __attribute__((target("avx512f,avx512bw")))
 #else
-#define FONDU_CIBLE_AVX512 __attribute__((target("avx512f,avx512bw,prefer-vector-width=512")))
+#define CIBLE_BOUCLE_AVX512 __attribute__((target("avx512f,avx512bw,prefer-vector-width=512")))
 #endif
-FONDU_CIBLE_AVX512 void FonduSansBrancheAvx512(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
+CIBLE_BOUCLE_AVX512 void FonduSansBrancheAvx512(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
   PasSansBranche(ecran, cible);
 }
 #endif

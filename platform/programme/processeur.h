@@ -3,7 +3,8 @@
 //
 // FONDU_X86   1 on an x86 host (32 or 64 bits) with GCC or Clang, 0 elsewhere. Where it is 1,
 //             the intrinsics are included and kernels may be built for a wider unit than the
-//             build's own baseline, one function at a time (FONDU_CIBLE_SSSE3, FONDU_CIBLE_AVX2).
+//             build's own baseline, one function at a time (FONDU_CIBLE_SSSE3, FONDU_CIBLE_AVX2,
+//             FONDU_CIBLE_AVX512 for AVX-512 F and BW, FONDU_CIBLE_VBMI with VBMI too).
 // FONDU_SSE2  1 where every processor the build runs on has SSE2 (the x86-64 baseline).
 // FONDU_AVX2  1 where the build holds AVX2 kernels; running one still needs AvecAvx2().
 //
@@ -18,6 +19,7 @@
 #define FONDU_AVX2 1
 #define FONDU_CIBLE_SSSE3 __attribute__((target("ssse3")))
 #define FONDU_CIBLE_AVX2 __attribute__((target("avx2")))
+#define FONDU_CIBLE_AVX512 __attribute__((target("avx512f,avx512bw")))
 #define FONDU_CIBLE_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 #if __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
@@ -56,10 +58,18 @@ inline bool AvecAvx2() {
 #endif
 }
 
-// AVX-512 with its byte instructions (BW) and byte permutes (VBMI).
+// AVX-512 with its byte instructions (BW), and with its byte permutes too (VBMI).
+inline bool AvecAvx512() {
+#if FONDU_X86
+  return FONDU_SONDE(AVX512F) && FONDU_SONDE(AVX512BW);
+#else
+  return false;
+#endif
+}
+
 inline bool AvecAvx512Vbmi() {
 #if FONDU_X86
-  return FONDU_SONDE(AVX512F) && FONDU_SONDE(AVX512BW) && FONDU_SONDE(AVX512_VBMI);
+  return AvecAvx512() && FONDU_SONDE(AVX512_VBMI);
 #else
   return false;
 #endif
