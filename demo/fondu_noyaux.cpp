@@ -35,8 +35,10 @@ alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
 //
 // A pass walks the whole screen with addresses it computes, which the processor runs ahead on
 // better than on addresses it must first load, while most blocks still move (a block already
-// settled is then only read, and found equal again); once a third of them has settled, it walks
-// the head of the list.
+// settled is then only read, and found equal again); once a share of them has settled, it walks
+// the head of the list: a third for the narrower kernels (K::Num / K::Den = 2 / 3), a tenth for
+// the AVX-512 one, whose single load a block keeps the list's walk as fast (measured on the
+// sample pictures).
 template <class K>
 [[gnu::always_inline]] inline uint32_t Parcourt(uint8_t* ecran, const uint8_t* cible, BlocsMobiles& mobiles) {
   constexpr uint32_t Lignes = BlocsMobiles::Lignes;
@@ -78,7 +80,7 @@ template <class K>
         debut -= Bloc;
         K::Avance(ecran + debut, cible + debut);
       }
-    } else if (3 * restants > 2 * lignes) {
+    } else if (K::Den * restants > K::Num * lignes) {
       for (uint32_t debut = fin; debut != tete;) {
         debut -= Bloc;
         K::Pas(ecran + debut, cible + debut);
@@ -124,6 +126,7 @@ template <class K>
 // bytes on unaliased data need no run-time check and no remainder, so the compiler vectorises
 // them even at -O2's cheapest cost model.
 struct Octets {
+  static constexpr uint32_t Num = 2, Den = 3;
   static uint8_t Etape(uint8_t s, uint8_t t) {
     const uint8_t plus = s == 255 ? s : uint8_t(s + 1);
     const uint8_t moins = s == 0 ? s : uint8_t(s - 1);
@@ -220,6 +223,7 @@ inline uint32_t EcritMesure16(uint8_t* e, const __m128i (&s)[4], const __m128i (
 }
 
 struct Sse2 {
+  static constexpr uint32_t Num = 2, Den = 3;
   static void Lit(const uint8_t* e, const uint8_t* c, __m128i (&s)[4], __m128i (&t)[4]) {
     for (int k = 0; k < 4; ++k) s[k] = Lit16(e, k), t[k] = Lit16(c, k);
   }
@@ -294,6 +298,7 @@ FONDU_CIBLE_AVX2 inline uint32_t EcritMesure32(uint8_t* e, __m256i s0, __m256i s
 }
 
 struct Avx2 {
+  static constexpr uint32_t Num = 2, Den = 3;
   // blendv takes its second operand where the mask byte is set.
   FONDU_CIBLE_AVX2 static __m256i CiblePartielle(__m256i s, __m256i c, __m256i m, bool dedans) {
     return dedans ? _mm256_blendv_epi8(s, c, m) : _mm256_blendv_epi8(c, s, m);
@@ -355,6 +360,7 @@ FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i 
 }
 
 struct Avx512 {
+  static constexpr uint32_t Num = 9, Den = 10;
   // The mask bytes are FFh or 00h; a blend takes its third operand where the mask bit is set.
   FONDU_CIBLE_AVX512 static __m512i CiblePartielle(__m512i s, const uint8_t* c, const uint8_t* masque, bool dedans) {
     const __mmask64 m = _mm512_movepi8_mask(_mm512_loadu_si512(masque));
