@@ -22,7 +22,14 @@
 #define FONDU_CIBLE_AVX512 __attribute__((target("avx512f,avx512bw")))
 #define FONDU_CIBLE_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 #if __has_include(<sys/platform/x86.h>)
+#if defined(__clang__)
+// The header spells its result type _Bool, the C name, which Clang's C++ does not take.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #define FONDU_SONDE(nom) CPU_FEATURE_ACTIVE(nom)
 #else
 #define FONDU_SONDE(nom) false
