@@ -4,6 +4,7 @@
 // drawing the text screen against a dot-by-dot loop, and the deflate settings side by side.
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -83,6 +84,53 @@ void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
       etat.SkipWithError("the capture could not be written");
 }
 BENCHMARK(BM_CaptureTexte_Duree_Complete)->Unit(benchmark::kMicrosecond);
+
+// The same cold, as a run takes it once: before each capture, untimed, the machine powered on
+// again and 64 MiB written, which pushes the screen, the font, the drawn picture and zlib's
+// tables out of every cache. The drawn picture's pages stay mapped (the captures keep it for
+// the run): their first-touch faults, which a run's first capture pays, are not in it.
+void BM_CaptureTexte_Duree_Froide(benchmark::State& etat) {
+  const std::string chemin = (Dossier() / "capture.png").string();
+  static std::vector<uint8_t> balai(64u << 20);
+  for (auto _ : etat) {
+    etat.PauseTiming();
+    if (!Allume(etat)) return;
+    Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
+    for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
+    benchmark::ClobberMemory();
+    etat.ResumeTiming();
+    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(Pc::Rendu::ImageEcran(false, true)) || !fichier.Publie())
+      etat.SkipWithError("the capture could not be written");
+  }
+}
+BENCHMARK(BM_CaptureTexte_Duree_Froide)->Unit(benchmark::kMicrosecond);
+
+// zlib's Adler-32, which deflate runs over every raw byte of a capture, against libdeflate's
+// (Debian's libdeflate0, where it is installed), over the 720x400 text screen's rows as the PNG
+// holds them (a filter byte, then 2160 bytes).
+using Adler32Libdeflate = uint32_t (*)(uint32_t, const void*, std::size_t);
+Adler32Libdeflate ChargeLibdeflate() {
+  void* bibliotheque = dlopen("libdeflate.so.0", RTLD_NOW | RTLD_LOCAL);
+  return bibliotheque ? reinterpret_cast<Adler32Libdeflate>(dlsym(bibliotheque, "libdeflate_adler32")) : nullptr;
+}
+
+void BM_Adler32_Capture(benchmark::State& etat) {
+  std::vector<uint8_t> octets(400u * (1 + 720 * 3));
+  for (std::size_t i = 0; i < octets.size(); ++i) octets[i] = uint8_t(i * 31 / 7);
+  const bool zlib = etat.range(0) == 0;
+  static const Adler32Libdeflate libdeflate = ChargeLibdeflate();
+  etat.SetLabel(zlib ? "zlib 1.2.13" : "libdeflate");
+  if (!zlib && libdeflate == nullptr) {
+    etat.SkipWithError("libdeflate.so.0 is not installed");
+    return;
+  }
+  for (auto _ : etat) {
+    uint32_t a = zlib ? uint32_t(adler32(1, octets.data(), uInt(octets.size()))) : libdeflate(1, octets.data(), octets.size());
+    benchmark::DoNotOptimize(a);
+  }
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * int64_t(octets.size()));
+}
+BENCHMARK(BM_Adler32_Capture)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 void RemplitTexte() {
   uint8_t* texte = Pc::Video::MemoireTexte();

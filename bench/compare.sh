@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${1:-5}
-# ccache only where it is installed (an empty launcher is none).
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" >/dev/null
+lanceur=()
+if command -v ccache >/dev/null; then lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release "${lanceur[@]}" >/dev/null
 nice cmake --build build-release -j2 --target fondu_bench >/dev/null
 sortie=$(mktemp /tmp/fondu-compare-XXXXXX.json)
 trap 'rm -f "$sortie"' EXIT
@@ -24,7 +25,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     facteur = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
     medianes[nom] = b["real_time"] * facteur
     if "base_ms" in b:
-        paires[nom] = (b["base_ms"], b["nous_ms"])
+        paires[nom] = (b["base_ms"], b["nous_ms"], b["nous_sur_base"])
 
 def ms(nom):
     return f"{medianes[nom] / 1e3:9.3f} ms" if nom in medianes else "        -   "
@@ -48,20 +49,23 @@ for image, mode in [("Plasma8", "Mode0105"), ("Plasma24", "Mode0118"), ("Aube", 
 print()
 print("Pairs of processes, each of ours run just after its baseline (medians of the pairs' medians)")
 print(f"{'ours':34} {'baseline':22} {'ours':>10} {'baseline':>10} {'ours/base':>10} {'ours-base':>10}")
-for nom, base in [("BM_Processus_SansImages_ContreRienC", "C program doing nothing"),
-                  ("BM_Processus_Demo_ContreRienC", "C program doing nothing"),
+for nom, base in [("BM_Processus_SansImages_ContreRienStatique", "static C no-op"),
+                  ("BM_Processus_SansImages_ContreRienDynamique", "shared-libc C no-op"),
+                  ("BM_Processus_Version_ContreRienStatique", "static C no-op"),
+                  ("BM_Processus_Demo_ContreRienStatique", "static C no-op"),
                   ("BM_Processus_Demo_ContrePcxtoppm", "pcxtoppm Aube.pcx"),
-                  ("BM_Processus_DemoCaptures_ContreRienC", "C program doing nothing"),
+                  ("BM_Processus_DemoCaptures_ContreRienStatique", "static C no-op"),
                   ("Processus_MontrePcx_ContrePcxtoppm_Plasma8", "pcxtoppm plasma8.pcx"),
                   ("Processus_MontrePcx_ContrePcxtoppm_Plasma24", "pcxtoppm plasma24.pcx")]:
     if nom not in paires:
         continue
-    b, n = paires[nom]
+    b, n, rapport = paires[nom]
     court = nom.replace("BM_Processus_", "").replace("Processus_MontrePcx_ContrePcxtoppm_", "montre_pcx ")
-    print(f"{court:34} {base:22} {n:7.3f} ms {b:7.3f} ms {n / b:9.2f}x {n - b:7.3f} ms")
+    print(f"{court:34} {base:22} {n:7.3f} ms {b:7.3f} ms {rapport:9.2f}x {n - b:7.3f} ms")
 print()
 print("Captures (medians)")
-for nom in ("BM_CaptureTexte_Duree", "BM_CaptureTexte_Pleine", "BM_CaptureMode13h_Aube"):
+for nom in ("BM_CaptureTexte_Duree", "BM_CaptureTexte_Duree_Complete", "BM_CaptureTexte_Duree_Froide",
+            "BM_CaptureTexte_Pleine", "BM_CaptureMode13h_Aube"):
     print(f"{nom:28} {ms(nom)}")
 print()
 print("Whole demo in process (medians)")

@@ -1,7 +1,9 @@
-// Speed of the cross-fade and of the gray conversion, each beside the plain loop it competes with.
+// Speed of the cross-fade, beside the plain loops it competes with and the bounds of its reads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -68,7 +70,7 @@ void ExecuteFondus(benchmark::State& etat, const Fondus& f, void (*fondu)(uint8_
     benchmark::ClobberMemory();
     versB = !versB;
   }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * NombrePasses * TailleEcran);
 }
 
 // The demo's own cross-fade, toward ImageSauvee.
@@ -122,8 +124,8 @@ void BM_FonduImagesExemple(benchmark::State& etat) {
 }
 BENCHMARK(BM_FonduImagesExemple);
 
-// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2), as a
-// host without AVX2 would run it.
+// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2,
+// 3 AVX-512), as a host without the wider ones would run it.
 void BM_PassesPireCasParNoyau(benchmark::State& etat) {
   const auto noyau = static_cast<DemoFondu::Noyau>(etat.range(0));
   if (!DemoFondu::NoyauDisponible(noyau)) {
@@ -143,9 +145,9 @@ void BM_PassesPireCasParNoyau(benchmark::State& etat) {
     benchmark::ClobberMemory();
     versB = !versB;
   }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * NombrePasses * TailleEcran);
 }
-BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 2);
+BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 3);
 
 // The baseline: the fade as the demo states it, one byte at a time. Left to itself the compiler
 // would vectorise this loop and the comparison would no longer be with the loop as written, so
@@ -173,10 +175,11 @@ SANS_VECTORISATION void FonduTelQuel(uint8_t* ecran, const uint8_t* cible) {
 void BM_BoucleSimplePireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas(), FonduTelQuel); }
 BENCHMARK(BM_BoucleSimplePireCas);
 
-// The portable kernel's baseline: the step written plainly without a branch, every byte of
-// every pass, on unaliased buffers, built as the kernel is (the compiler vectorises it where the
-// build type lets it).
-void FonduSansBranche(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
+// The kernels' fair peer: the step written plainly without a branch, every byte of every pass,
+// on unaliased buffers, compiled for each instruction set a kernel is (the compiler vectorises
+// it for that set): 0 the build's baseline (SSE2 on x86-64), 1 AVX2, 2 AVX-512 (BW, 64-byte
+// vectors).
+[[gnu::always_inline]] inline void PasSansBranche(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
   for (int passe = 0; passe < NombrePasses; ++passe) {
     for (uint32_t i = 0; i < TailleEcran; ++i) {
       const uint8_t s = ecran[i], t = cible[i];
@@ -188,9 +191,39 @@ void FonduSansBranche(uint8_t* __restrict ecran, const uint8_t* __restrict cible
     benchmark::ClobberMemory();
   }
 }
+void FonduSansBranche(uint8_t* __restrict ecran, const uint8_t* __restrict cible) { PasSansBranche(ecran, cible); }
+#if FONDU_AVX2
+FONDU_CIBLE_AVX2 void FonduSansBrancheAvx2(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
+  PasSansBranche(ecran, cible);
+}
+#if defined(__clang__)
+#define CIBLE_BOUCLE_AVX512 __attribute__((target("avx512f,avx512bw")))
+#else
+#define CIBLE_BOUCLE_AVX512 __attribute__((target("avx512f,avx512bw,prefer-vector-width=512")))
+#endif
+CIBLE_BOUCLE_AVX512 void FonduSansBrancheAvx512(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
+  PasSansBranche(ecran, cible);
+}
+#endif
 
-void BM_BoucleSansBranchePireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas(), FonduSansBranche); }
-BENCHMARK(BM_BoucleSansBranchePireCas);
+void BM_BoucleSansBranchePireCas(benchmark::State& etat) {
+  const char* const noms[] = {"baseline (SSE2)", "AVX2", "AVX-512"};
+  etat.SetLabel(noms[etat.range(0)]);
+  void (*fondu)(uint8_t*, const uint8_t*) = FonduSansBranche;
+#if FONDU_AVX2
+  if (etat.range(0) == 1) fondu = Processeur::AvecAvx2() ? FonduSansBrancheAvx2 : nullptr;
+  // AVX-512 BW comes with VBMI on every processor that has VBMI; asked as the kernels ask.
+  if (etat.range(0) == 2) fondu = Processeur::AvecAvx512Vbmi() ? FonduSansBrancheAvx512 : nullptr;
+#else
+  if (etat.range(0) != 0) fondu = nullptr;
+#endif
+  if (fondu == nullptr) {
+    etat.SkipWithError("instruction set not available on this host");
+    return;
+  }
+  ExecuteFondus(etat, PireCas(), fondu);
+}
+BENCHMARK(BM_BoucleSansBranchePireCas)->DenseRange(0, 2);
 
 // The read bound: both images read 64 times and folded into one value, at the widest the
 // processor reads, so that the fade is held to the cost of its reads alone.
@@ -235,38 +268,70 @@ void BM_BorneLecture(benchmark::State& etat) {
     }
     benchmark::DoNotOptimize(pli);
   }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * NombrePasses * TailleEcran);
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * NombrePasses * TailleEcran);
 }
 BENCHMARK(BM_BorneLecture);
 
-void BM_NiveauxDeGris(benchmark::State& etat) {
-  uint8_t* ecran = AllumeEnMode13(etat);
-  if (ecran == nullptr) return;
-  std::mt19937 alea(4);
-  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
-  for (auto _ : etat) {
-    DemoFondu::NiveauxDeGris();
-    benchmark::ClobberMemory();
+// The bound of what Fondu must read on the sample pictures: the first pass reads every 64-byte
+// block of both pictures (it measures them), pass p > 1 only the blocks whose farthest pixel is
+// p or more levels from its target, the others having settled; each block read at the widest
+// the processor reads (AVX2 here), folded into one value, in the order of a list sorted by
+// distance as the kernel's. Counter blocs_passes: the block-passes read, of 64000.
+#if FONDU_AVX2
+FONDU_CIBLE_AVX2 uint32_t PlieBlocsAvx2(const uint8_t* a, const uint8_t* b, const uint16_t* blocs, uint32_t nombre) {
+  __m256i p0 = _mm256_setzero_si256(), p1 = _mm256_setzero_si256();
+  for (uint32_t k = 0; k < nombre; ++k) {
+    const auto* va = reinterpret_cast<const __m256i*>(a + 64u * blocs[k]);
+    const auto* vb = reinterpret_cast<const __m256i*>(b + 64u * blocs[k]);
+    p0 = _mm256_or_si256(p0, _mm256_xor_si256(_mm256_loadu_si256(va), _mm256_loadu_si256(vb)));
+    p1 = _mm256_or_si256(p1, _mm256_xor_si256(_mm256_loadu_si256(va + 1), _mm256_loadu_si256(vb + 1)));
   }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(p0, p1), _mm256_setzero_si256())));
 }
-BENCHMARK(BM_NiveauxDeGris);
+#endif
 
-// The plain loop the gray conversion is held to: every screen byte through a 256-byte table.
-void BM_TableSimple(benchmark::State& etat) {
+void BM_BorneVolumeImagesExemple(benchmark::State& etat) {
+#if FONDU_AVX2
+  if (!Processeur::AvecAvx2()) {
+    etat.SkipWithError("no AVX2 here");
+    return;
+  }
+  const Fondus f = ImagesExemple(etat);
+  if (f.A.empty()) return;
+  constexpr uint32_t Blocs = TailleEcran / 64;
+  std::vector<uint16_t> ordre(Blocs);
+  std::vector<uint8_t> distance(Blocs);
+  for (uint32_t k = 0; k < Blocs; ++k) {
+    ordre[k] = uint16_t(k);
+    for (uint32_t i = 64 * k; i < 64 * k + 64; ++i)
+      distance[k] = std::max<uint8_t>(distance[k], uint8_t(std::abs(int(f.A[i]) - int(f.B[i]))));
+  }
+  std::stable_sort(ordre.begin(), ordre.end(), [&](uint16_t x, uint16_t y) { return distance[x] > distance[y]; });
+  uint32_t restants[NombrePasses + 1] = {};
+  uint64_t volume = 0;
+  for (int p = 1; p <= NombrePasses; ++p) {
+    restants[p] = p == 1 ? Blocs : uint32_t(std::count_if(distance.begin(), distance.end(), [&](uint8_t d) { return d >= p; }));
+    volume += restants[p];
+  }
   uint8_t* ecran = AllumeEnMode13(etat);
   if (ecran == nullptr) return;
-  uint8_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = uint8_t(i * 167 + 13);  // a permutation
-  benchmark::DoNotOptimize(table);
-  std::mt19937 alea(4);
-  for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
+  auto* b = static_cast<uint8_t*>(Pc::Tas::Alloue(TailleEcran));
+  std::memcpy(ecran, f.A.data(), TailleEcran);
+  std::memcpy(b, f.B.data(), TailleEcran);
   for (auto _ : etat) {
-    for (uint32_t p = 0; p < TailleEcran; ++p) ecran[p] = table[ecran[p]];
-    benchmark::ClobberMemory();
+    uint32_t pli = 0;
+    for (int p = 1; p <= NombrePasses; ++p) {
+      pli += PlieBlocsAvx2(ecran, b, ordre.data(), restants[p]);
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(pli);
   }
-  etat.SetBytesProcessed(int64_t(etat.iterations()) * TailleEcran);
+  etat.counters["blocs_passes"] = double(volume);
+  etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * 64 * int64_t(volume));
+#else
+  etat.SkipWithError("no AVX2 kernels in this build");
+#endif
 }
-BENCHMARK(BM_TableSimple);
+BENCHMARK(BM_BorneVolumeImagesExemple);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/outils/processus.h"
@@ -36,6 +37,9 @@ constexpr Image Plasma8{"plasma8", "mode=0105"};
 constexpr Image Plasma24{"plasma24", "mode=0118"};
 constexpr Image Aube{"Aube", ""};
 constexpr Image Brume{"Brume", ""};
+// 4000x3000 plasma pictures shown in mode 13h: 200 rows of 320 pixels on the screen.
+constexpr Image Large8{"large8", ""};
+constexpr Image Large24{"large24", ""};
 
 // A folder holding the pictures, the current directory for the whole run. Generated pictures
 // are never stored: ImageMagick makes the plasma (same seed, so the same files every run).
@@ -48,6 +52,10 @@ const fs::path& Dossier() {
       if (std::system((plasma + "-colors 256 " + (d / "plasma8.pcx").string()).c_str()) != 0 ||
           std::system((plasma + (d / "plasma24.pcx").string()).c_str()) != 0)
         std::fprintf(stderr, "convert-im6.q16 could not make the plasma pictures\n");
+      const std::string large = "convert-im6.q16 -size 4000x3000 -seed 14 plasma:fractal ";
+      if (std::system((large + "-colors 256 " + (d / "large8.pcx").string()).c_str()) != 0 ||
+          std::system((large + (d / "large24.pcx").string()).c_str()) != 0)
+        std::fprintf(stderr, "convert-im6.q16 could not make the 4000x3000 plasma pictures\n");
     }
     for (const char* nom : {"Aube.pcx", "Brume.pcx"})
       fs::copy_file(fs::path(FONDU_IMAGES) / nom, d / nom, fs::copy_options::overwrite_existing);
@@ -71,7 +79,8 @@ void CompteOctets(benchmark::State& etat, const Image& image) {
 }
 
 // In process: the machine on once in the picture's mode, then AffichePcx again and again.
-void Affiche(benchmark::State& etat, const Image& image) {
+// At column 319 a wide picture shows one pixel a row: its rows are read and nearly all counted.
+void Affiche(benchmark::State& etat, const Image& image, int16_t colonne = 0) {
   if (!Present(etat, image)) return;
   Pc::Reglages reglages;
   reglages.Vesa = image.Vesa;
@@ -83,7 +92,38 @@ void Affiche(benchmark::State& etat, const Image& image) {
   try {
     DemoFondu::DemarreModules();
     if (*image.Vesa == '\0') Ecran13::ActiveMode13();
-    for (auto _ : etat) Pcx::AffichePcx(0, 0, image.Nom);
+    for (auto _ : etat) Pcx::AffichePcx(colonne, 0, image.Nom);
+  } catch (const Pc::FinProcessus& fin) {
+    etat.SkipWithError(("the run ended with code " + std::to_string(fin.Code)).c_str());
+    return;
+  }
+  CompteOctets(etat, image);
+}
+
+// The same cold, as a run shows a picture once: before each one, untimed, the machine powered
+// on again in the mode (its video memory handed back, so the screen's pages are mapped again
+// inside the timed call) and 64 MiB written to push the file's pages, the screen and the
+// decoder's state out of every cache.
+void AfficheFroid(benchmark::State& etat, const Image& image) {
+  if (!Present(etat, image)) return;
+  static std::vector<uint8_t> balai(64u << 20);
+  Pc::Reglages reglages;
+  reglages.Vesa = image.Vesa;
+  try {
+    for (auto _ : etat) {
+      etat.PauseTiming();
+      std::string erreur;
+      if (!Pc::Allume(reglages, erreur)) {
+        etat.SkipWithError(erreur.c_str());
+        return;
+      }
+      DemoFondu::DemarreModules();
+      if (*image.Vesa == '\0') Ecran13::ActiveMode13();
+      for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
+      benchmark::ClobberMemory();
+      etat.ResumeTiming();
+      Pcx::AffichePcx(0, 0, image.Nom);
+    }
   } catch (const Pc::FinProcessus& fin) {
     etat.SkipWithError(("the run ended with code " + std::to_string(fin.Code)).c_str());
     return;
@@ -178,6 +218,9 @@ const bool Enregistres = [] {
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode).c_str(),
                                  [image](benchmark::State& e) { Affiche(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode + "_Froid").c_str(),
+                                 [image](benchmark::State& e) { AfficheFroid(e, image); })
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark(("Pillow_" + titre).c_str(), [image](benchmark::State& e) { Pillow(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FoisPillow);
     benchmark::RegisterBenchmark(("Processus_MontrePcx_" + titre + "_" + mode).c_str(),
@@ -192,6 +235,16 @@ const bool Enregistres = [] {
     benchmark::RegisterBenchmark(("Processus_Convert_" + titre).c_str(),
                                  [image](benchmark::State& e) { Convert(e, image); })
         ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+  }
+  for (const auto& [image, nom] : {std::pair{Large8, "Large8"}, std::pair{Large24, "Large24"}}) {
+    const Image i = image;
+    const std::string titre = nom;
+    benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_Mode13h").c_str(),
+                                 [i](benchmark::State& e) { Affiche(e, i); })
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_Mode13h_Colonne319").c_str(),
+                                 [i](benchmark::State& e) { Affiche(e, i, 319); })
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
   }
   return true;
 }();

@@ -1,6 +1,9 @@
-// The program as a user starts it: bin/demofondu headless at host speed, as a whole process,
-// each run paired with a baseline run just before it. The baselines: a C program that does
-// nothing (the floor of any process start here), and netpbm's pcxtoppm decoding one sample
+// The program as a user starts it: bin/demofondu headless at host speed with instant waits, as
+// a whole process, each run paired with a baseline run just before it (posix_spawn, standard
+// streams on /dev/null). 40 pairs a round, 3 rounds (repetitions); each round's counters are
+// the medians of its pairs, and the aggregates give the median of the rounds. The baselines: a
+// C program that does nothing linked as ours is (-static-pie: the floor of a process start
+// here), the same linked with the shared C library, and netpbm's pcxtoppm decoding one sample
 // picture to /dev/null.
 #include <filesystem>
 #include <string>
@@ -31,23 +34,32 @@ const Dossiers& LesDossiers() {
   return d;
 }
 
-const std::vector<std::string> Tete{"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote"};
+const std::vector<std::string> Tete{"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote", "FONDU_ATTENTES=instantanees"};
 
-Banc::Commande Demo(const fs::path& dossier, std::vector<std::string> ajouts = {}) {
+Banc::Commande Demo(const fs::path& dossier, std::vector<std::string> ajouts = {}, std::vector<std::string> arguments = {}) {
   ajouts.insert(ajouts.begin(), Tete.begin(), Tete.end());
-  return {{FONDU_PROGRAMME}, ajouts, dossier.string()};
+  arguments.insert(arguments.begin(), FONDU_PROGRAMME);
+  return {arguments, ajouts, dossier.string()};
 }
-const Banc::Commande RienC{{FONDU_RIEN_C}, {}, {}};
+const Banc::Commande RienStatique{{FONDU_RIEN_C_STATIQUE}, {}, {}};
+const Banc::Commande RienDynamique{{FONDU_RIEN_C}, {}, {}};
 
 // A folder without pictures: the machine starts, the demo finds no Aube.pcx, reports it in
 // text mode and ends with DOS error 2.
-void BM_Processus_SansImages_ContreRienC(benchmark::State& etat) {
-  Banc::ContreBase(etat, RienC, 0, Demo(LesDossiers().Vide), 2);
+void BM_Processus_SansImages_ContreRienStatique(benchmark::State& etat) {
+  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Vide), 2);
+}
+void BM_Processus_SansImages_ContreRienDynamique(benchmark::State& etat) {
+  Banc::ContreBase(etat, RienDynamique, 0, Demo(LesDossiers().Vide), 2);
+}
+// --version: the settings read, the line written, no machine.
+void BM_Processus_Version_ContreRienStatique(benchmark::State& etat) {
+  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Vide, {}, {"--version"}), 0);
 }
 
 // The whole demo on the sample pictures: both pictures, the gray, the 64 passes, the duration.
-void BM_Processus_Demo_ContreRienC(benchmark::State& etat) {
-  Banc::ContreBase(etat, RienC, 0, Demo(LesDossiers().Images), 0);
+void BM_Processus_Demo_ContreRienStatique(benchmark::State& etat) {
+  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Images), 0);
 }
 void BM_Processus_Demo_ContrePcxtoppm(benchmark::State& etat) {
   const Banc::Commande pcxtoppm{{"pcxtoppm", "Aube.pcx"}, {}, LesDossiers().Images.string()};
@@ -55,17 +67,22 @@ void BM_Processus_Demo_ContrePcxtoppm(benchmark::State& etat) {
 }
 
 // The same run keeping its three captures (two key waits and the end), cleared after each run.
-void BM_Processus_DemoCaptures_ContreRienC(benchmark::State& etat) {
+void BM_Processus_DemoCaptures_ContreRienStatique(benchmark::State& etat) {
   const fs::path captures = LesDossiers().Captures;
-  Banc::ContreBase(etat, RienC, 0, Demo(LesDossiers().Images, {"FONDU_CAPTURES=" + captures.string()}), 0, [&] {
-    std::error_code e;
-    fs::remove_all(captures, e);
-  });
+  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Images, {"FONDU_CAPTURES=" + captures.string()}), 0,
+                   [&] {
+                     std::error_code e;
+                     fs::remove_all(captures, e);
+                   });
 }
 
-BENCHMARK(BM_Processus_SansImages_ContreRienC)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_Processus_Demo_ContreRienC)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_Processus_Demo_ContrePcxtoppm)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_Processus_DemoCaptures_ContreRienC)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
+#define FONDU_PAIRES(b) \
+  BENCHMARK(b)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40)->Repetitions(3)->ReportAggregatesOnly(true)
+FONDU_PAIRES(BM_Processus_SansImages_ContreRienStatique);
+FONDU_PAIRES(BM_Processus_SansImages_ContreRienDynamique);
+FONDU_PAIRES(BM_Processus_Version_ContreRienStatique);
+FONDU_PAIRES(BM_Processus_Demo_ContreRienStatique);
+FONDU_PAIRES(BM_Processus_Demo_ContrePcxtoppm);
+FONDU_PAIRES(BM_Processus_DemoCaptures_ContreRienStatique);
 
 }  // namespace

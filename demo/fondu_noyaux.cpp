@@ -1,6 +1,7 @@
 // The cross-fade's kernels: one pass over the blocks still moving, in portable code, 16 bytes
-// at a time (SSE2) or 32 (AVX2), each block stepped without branches; the first pass measures
-// how many passes each block moves, later ones read only the blocks that still do.
+// at a time (SSE2), 32 (AVX2) or 64 (AVX-512 BW), each block stepped without branches; the
+// first pass measures how many passes each block moves, later ones read only the blocks that
+// still do.
 #include "demo/fondu_noyaux.h"
 
 #include <cstring>
@@ -34,8 +35,10 @@ alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
 //
 // A pass walks the whole screen with addresses it computes, which the processor runs ahead on
 // better than on addresses it must first load, while most blocks still move (a block already
-// settled is then only read, and found equal again); once a third of them has settled, it walks
-// the head of the list.
+// settled is then only read, and found equal again); once a share of them has settled, it walks
+// the head of the list: a third for the narrower kernels (K::Num / K::Den = 2 / 3), a tenth for
+// the AVX-512 one, whose single load a block keeps the list's walk as fast (measured on the
+// sample pictures).
 template <class K>
 [[gnu::always_inline]] inline uint32_t Parcourt(uint8_t* ecran, const uint8_t* cible, BlocsMobiles& mobiles) {
   constexpr uint32_t Lignes = BlocsMobiles::Lignes;
@@ -77,7 +80,7 @@ template <class K>
         debut -= Bloc;
         K::Avance(ecran + debut, cible + debut);
       }
-    } else if (3 * restants > 2 * lignes) {
+    } else if (K::Den * restants > K::Num * lignes) {
       for (uint32_t debut = fin; debut != tete;) {
         debut -= Bloc;
         K::Pas(ecran + debut, cible + debut);
@@ -123,6 +126,7 @@ template <class K>
 // bytes on unaliased data need no run-time check and no remainder, so the compiler vectorises
 // them even at -O2's cheapest cost model.
 struct Octets {
+  static constexpr uint32_t Num = 2, Den = 3;
   static uint8_t Etape(uint8_t s, uint8_t t) {
     const uint8_t plus = s == 255 ? s : uint8_t(s + 1);
     const uint8_t moins = s == 0 ? s : uint8_t(s - 1);
@@ -219,6 +223,7 @@ inline uint32_t EcritMesure16(uint8_t* e, const __m128i (&s)[4], const __m128i (
 }
 
 struct Sse2 {
+  static constexpr uint32_t Num = 2, Den = 3;
   static void Lit(const uint8_t* e, const uint8_t* c, __m128i (&s)[4], __m128i (&t)[4]) {
     for (int k = 0; k < 4; ++k) s[k] = Lit16(e, k), t[k] = Lit16(c, k);
   }
@@ -293,6 +298,7 @@ FONDU_CIBLE_AVX2 inline uint32_t EcritMesure32(uint8_t* e, __m256i s0, __m256i s
 }
 
 struct Avx2 {
+  static constexpr uint32_t Num = 2, Den = 3;
   // blendv takes its second operand where the mask byte is set.
   FONDU_CIBLE_AVX2 static __m256i CiblePartielle(__m256i s, __m256i c, __m256i m, bool dedans) {
     return dedans ? _mm256_blendv_epi8(s, c, m) : _mm256_blendv_epi8(c, s, m);
@@ -327,6 +333,68 @@ FONDU_CIBLE_AVX2 uint32_t PasseToutAvx2(uint8_t* ecran, const uint8_t* cible) {
 }
 #endif
 
+#if FONDU_X86
+// A block is one 64-byte register: one load of each side, the step, one compare into a mask.
+FONDU_CIBLE_AVX512 inline __m512i Pas64(__m512i s, __m512i t) {
+  const __m512i un = _mm512_set1_epi8(1);
+  return _mm512_max_epu8(_mm512_subs_epu8(s, un), _mm512_min_epu8(_mm512_adds_epu8(s, un), t));
+}
+
+FONDU_CIBLE_AVX512 inline uint32_t EcritSiBouge64(uint8_t* e, __m512i s, __m512i t) {
+  if (_mm512_cmpneq_epu8_mask(s, t) == 0) return 0;
+  _mm512_storeu_si512(e, Pas64(s, t));
+  return 1;
+}
+
+FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i t) {
+  const __m512i m = _mm512_max_epu8(_mm512_subs_epu8(s, t), _mm512_subs_epu8(t, s));
+  // Folded through memory: GCC 12 warns of its own lane-extracting intrinsics' undefined
+  // operand. Only first passes measure, so the round trip costs little.
+  alignas(64) uint8_t ecarts[64];
+  _mm512_store_si512(ecarts, m);
+  const __m256i m2 = _mm256_max_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ecarts)),
+                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(ecarts + 32)));
+  const uint32_t d = Plus16(_mm_max_epu8(_mm256_castsi256_si128(m2), _mm256_extracti128_si256(m2, 1)));
+  if (d != 0) _mm512_storeu_si512(e, Pas64(s, t));
+  return d;
+}
+
+struct Avx512 {
+  static constexpr uint32_t Num = 9, Den = 10;
+  // The mask bytes are FFh or 00h; a blend takes its third operand where the mask bit is set.
+  FONDU_CIBLE_AVX512 static __m512i CiblePartielle(__m512i s, const uint8_t* c, const uint8_t* masque, bool dedans) {
+    const __mmask64 m = _mm512_movepi8_mask(_mm512_loadu_si512(masque));
+    const __m512i ct = _mm512_loadu_si512(c);
+    return dedans ? _mm512_mask_blend_epi8(m, s, ct) : _mm512_mask_blend_epi8(m, ct, s);
+  }
+  FONDU_CIBLE_AVX512 static void Avance(uint8_t* e, const uint8_t* c) {
+    _mm512_storeu_si512(e, Pas64(_mm512_loadu_si512(e), _mm512_loadu_si512(c)));
+  }
+  FONDU_CIBLE_AVX512 static uint32_t Pas(uint8_t* e, const uint8_t* c) {
+    return EcritSiBouge64(e, _mm512_loadu_si512(e), _mm512_loadu_si512(c));
+  }
+  FONDU_CIBLE_AVX512 static uint32_t Mesure(uint8_t* e, const uint8_t* c) {
+    return EcritMesure64(e, _mm512_loadu_si512(e), _mm512_loadu_si512(c));
+  }
+  FONDU_CIBLE_AVX512 static uint32_t Partielle(uint8_t* e, const uint8_t* c, const uint8_t* masque, bool dedans) {
+    const __m512i s = _mm512_loadu_si512(e);
+    return EcritSiBouge64(e, s, CiblePartielle(s, c, masque, dedans));
+  }
+  FONDU_CIBLE_AVX512 static uint32_t MesurePartielle(uint8_t* e, const uint8_t* c, const uint8_t* masque, bool dedans) {
+    const __m512i s = _mm512_loadu_si512(e);
+    return EcritMesure64(e, s, CiblePartielle(s, c, masque, dedans));
+  }
+};
+
+FONDU_CIBLE_AVX512 uint32_t PasseAvx512(uint8_t* ecran, const uint8_t* cible, BlocsMobiles& mobiles) {
+  return Parcourt<Avx512>(ecran, cible, mobiles);
+}
+
+FONDU_CIBLE_AVX512 uint32_t PasseToutAvx512(uint8_t* ecran, const uint8_t* cible) {
+  return ParcourtTout<Avx512>(ecran, cible);
+}
+#endif
+
 }  // namespace
 
 bool NoyauDisponible(Noyau noyau) {
@@ -337,11 +405,14 @@ bool NoyauDisponible(Noyau noyau) {
       return FONDU_SSE2 != 0;
     case Noyau::Avx2:
       return Processeur::AvecAvx2();
+    case Noyau::Avx512:
+      return Processeur::AvecAvx512();
   }
   return false;
 }
 
 Noyau MeilleurNoyau() {
+  if (NoyauDisponible(Noyau::Avx512)) return Noyau::Avx512;
   if (NoyauDisponible(Noyau::Avx2)) return Noyau::Avx2;
   if (NoyauDisponible(Noyau::Sse2)) return Noyau::Sse2;
   return Noyau::Octets;
@@ -357,6 +428,10 @@ void ToutMobile(const uint8_t* ecran, BlocsMobiles& mobiles) {
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobiles& mobiles) {
   if (!NoyauDisponible(noyau)) noyau = MeilleurNoyau();
   switch (noyau) {
+#if FONDU_X86
+    case Noyau::Avx512:
+      return PasseAvx512(ecran, cible, mobiles);
+#endif
 #if FONDU_AVX2
     case Noyau::Avx2:
       return PasseAvx2(ecran, cible, mobiles);
@@ -373,6 +448,10 @@ uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobi
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau) {
   if (!NoyauDisponible(noyau)) noyau = MeilleurNoyau();
   switch (noyau) {
+#if FONDU_X86
+    case Noyau::Avx512:
+      return PasseToutAvx512(ecran, cible);
+#endif
 #if FONDU_AVX2
     case Noyau::Avx2:
       return PasseToutAvx2(ecran, cible);

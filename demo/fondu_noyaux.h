@@ -13,8 +13,8 @@ namespace DemoFondu {
 constexpr uint32_t TailleBlocFondu = 64;
 
 // Portable code the compiler vectorises where it can (any host), 16 bytes at a time (x86 SSE2
-// baseline), 32 bytes at a time (AVX2).
-enum class Noyau : uint8_t { Octets, Sse2, Avx2 };
+// baseline), 32 bytes at a time (AVX2), a whole block at a time (AVX-512 BW).
+enum class Noyau : uint8_t { Octets, Sse2, Avx2, Avx512 };
 
 // Whether this build and this processor can run the kernel.
 bool NoyauDisponible(Noyau noyau);

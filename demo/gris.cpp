@@ -1,7 +1,7 @@
 // NiveauxDeGris: the mode 13h screen and the DAC turned into 64 gray levels of one fixed ramp.
 #include "demo/demofondu.h"
 
-#include <cstring>
+#include "demo/gris_noyaux.h"
 
 #include "platform/programme/pc.h"
 #include "screen13/ecran13.h"
@@ -39,16 +39,7 @@ void PrepareRampe() {
 // One read and one write per pixel, in place, from the first pixel to the last.
 void RemplacePixels() {
   if (uint8_t* ecran = Pc::Acces(EcranGraphique, Ecran13::TailleEcran)) {
-    // Eight pixels a word: one load and one store for eight lookups. Byte k of the word is
-    // looked up and put back at the same shift, whatever the host's byte order.
-    static_assert(Ecran13::TailleEcran % 8 == 0);
-    for (uint32_t p = 0; p < Ecran13::TailleEcran; p += 8) {
-      uint64_t mot;
-      std::memcpy(&mot, ecran + p, 8);
-      uint64_t gris = 0;
-      for (int k = 0; k < 64; k += 8) gris |= uint64_t(TableGris[(mot >> k) & 0xFF]) << k;
-      std::memcpy(ecran + p, &gris, 8);
-    }
+    RemplaceParTable(ecran, Ecran13::TailleEcran, TableGris, NoyauGrisActuel());
     return;
   }
   for (uint32_t p = 0; p < Ecran13::TailleEcran; ++p) {

@@ -29,6 +29,28 @@ void EcritPortMot(uint16_t port, uint16_t v) {
   EcritPort(uint16_t(port + 1), Haut(v));
 }
 
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre) {
+  // Paced, or on the status port whose reads move the clock, each byte is a read of its own;
+  // at host speed the card hands the bytes over in one loop, the front end seeing the string
+  // once (nothing the screen shows changes during it).
+  if (Cadence::Cadencee() || port == 0x3DA) {
+    for (uint16_t i = 0; i < nombre; ++i) octets[i] = LitPort(port);
+    return;
+  }
+  FrontalActuel().Anime();
+  Vga::LitPortChaine(port, octets, nombre);
+}
+
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
+  // Paced, each byte is an I/O cycle of its own, charged as EcritPort charges it; at host speed
+  // nothing is charged, and the card takes the bytes in one loop.
+  if (Cadence::Cadencee()) {
+    for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+    return;
+  }
+  Vga::EcritPortChaine(port, octets, nombre);
+}
+
 void Interruption(uint8_t numero, Registres& r) {
   Cadence::AppliqueChangement();
   FrontalActuel().Anime();

@@ -1,4 +1,5 @@
-// Palette: runs of DAC entries moved through the VGA DAC ports, one burst of data bytes each.
+// Palette: runs of DAC entries moved through the VGA DAC ports, one burst of data bytes each
+// (a string input or output, as REP INSB and REP OUTSB make them).
 #include "screen13/palette.h"
 
 #include "platform/programme/pc.h"
@@ -25,15 +26,13 @@ void LitPalette(uint8_t* table, uint8_t premier, uint16_t nombre) {
   // Every bit of a pixel value takes part in the colour lookup.
   Pc::EcritPort(PortMasque, 0xFF);
   Pc::EcritPort(PortIndexLecture, premier);
-  const uint16_t octets = OctetsDuRun(nombre);
-  for (uint16_t i = 0; i < octets; ++i) table[i] = Pc::LitPort(PortDonnees);
+  Pc::LitPortChaine(PortDonnees, table, OctetsDuRun(nombre));
 }
 
 void EcritPalette(const uint8_t* table, uint8_t premier, uint16_t nombre) {
   Pc::EcritPort(PortMasque, 0xFF);
   Pc::EcritPort(PortIndexEcriture, premier);
-  const uint16_t octets = OctetsDuRun(nombre);
-  for (uint16_t i = 0; i < octets; ++i) Pc::EcritPort(PortDonnees, table[i]);
+  Pc::EcritPortChaine(PortDonnees, table, OctetsDuRun(nombre));
 }
 
 }  // namespace Palette

@@ -62,6 +62,9 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
       {"DAC data port write", [] { Pc::EcritPort(0x3C9, 5); }, 1000, 1100, 400},
       {"retrace status read", [] { Pc::LitPort(0x3DA); }, 1000, 1100, 400},
       {"CRTC word write", [] { Pc::EcritPortMot(0x3D4, 0x000E); }, 500, 1100, 400},
+      // A string input or output is as many port accesses, each charged as one.
+      {"DAC string output of 768 bytes", [&] { Pc::EcritPortChaine(0x3C9, tampon.data(), 768); }, 5, 4224, 1536},
+      {"DAC string input of 768 bytes", [&] { Pc::LitPortChaine(0x3C9, tampon.data(), 768); }, 5, 4224, 1536},
       {"DOS read of 64 KiB",
        [&] {
          Pc::Dos::Fichier f;

@@ -49,7 +49,7 @@ uint32_t BlocsDifferents(const uint8_t* etat, const uint8_t* cible, const uint8_
 
 std::vector<Noyau> NoyauxDisponibles() {
   std::vector<Noyau> n;
-  for (Noyau k : {Noyau::Octets, Noyau::Sse2, Noyau::Avx2})
+  for (Noyau k : {Noyau::Octets, Noyau::Sse2, Noyau::Avx2, Noyau::Avx512})
     if (DemoFondu::NoyauDisponible(k)) n.push_back(k);
   return n;
 }
@@ -59,6 +59,7 @@ const char* Nom(Noyau k) {
     case Noyau::Octets: return "bytes";
     case Noyau::Sse2: return "SSE2";
     case Noyau::Avx2: return "AVX2";
+    case Noyau::Avx512: return "AVX-512";
   }
   return "?";
 }
@@ -82,6 +83,8 @@ TEST_F(FonduTest, TheWidestKernelOfTheHostIsAvailable) {
 #if defined(__x86_64__)
   EXPECT_TRUE(DemoFondu::NoyauDisponible(Noyau::Sse2));
   EXPECT_EQ(__builtin_cpu_supports("avx2") != 0, DemoFondu::NoyauDisponible(Noyau::Avx2));
+  EXPECT_EQ(__builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0,
+            DemoFondu::NoyauDisponible(Noyau::Avx512));
 #endif
 }
 

@@ -1,6 +1,7 @@
 // NiveauxDeGris: gray levels from the DAC, the fixed ramp in the DAC, every pixel remapped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "demo/demofondu.h"
+#include "demo/gris_noyaux.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "platform/materiel/dac.h"
@@ -136,6 +138,65 @@ TEST(GrisSansVue, RemapsThroughByteAccessesWhereTheScreenHasNoHostView) {
   for (uint32_t p = 0; p < Visibles; ++p) {
     const uint8_t* e = dac + 3 * image[p];
     ASSERT_EQ((e[0] + e[1] + e[2]) / 3, video[p]) << "offset " << p;
+  }
+}
+
+// Every kernel against the byte loop: each of the 256 values at each of the 64 places of a
+// 64-byte line, then every start in a line and every length up to 130 with the bytes either
+// side left alone.
+TEST(GrisNoyaux, EachKernelLooksUpAsTheByteLoopDoes) {
+  using DemoFondu::NoyauGris;
+  std::mt19937 alea(27);
+  uint8_t table[256];
+  for (auto& t : table) t = uint8_t(alea());
+  const auto attendu = [&](std::vector<uint8_t> v) {
+    for (auto& o : v) o = table[o];
+    return v;
+  };
+  for (const NoyauGris noyau : {NoyauGris::Octets, NoyauGris::Avx2, NoyauGris::Vbmi}) {
+    if (!DemoFondu::NoyauGrisDisponible(noyau)) continue;
+    const std::string nom = "kernel " + std::to_string(int(noyau));
+    std::vector<uint8_t> tous(256 * 64);
+    for (std::size_t i = 0; i < tous.size(); ++i) tous[i] = uint8_t(i % 256 + i / 256);
+    const std::vector<uint8_t> voulu = attendu(tous);
+    DemoFondu::RemplaceParTable(tous.data(), uint32_t(tous.size()), table, noyau);
+    EXPECT_EQ(tous, voulu) << nom;
+
+    alignas(64) uint8_t zone[64 + 130 + 64];
+    for (uint32_t debut = 0; debut < 64; ++debut)
+      for (uint32_t longueur = 0; longueur <= 130; ++longueur) {
+        for (auto& o : zone) o = uint8_t(alea());
+        std::vector<uint8_t> avant(zone, zone + sizeof zone);
+        std::copy_n(attendu({avant.begin() + debut, avant.begin() + debut + longueur}).begin(), longueur,
+                    avant.begin() + debut);
+        DemoFondu::RemplaceParTable(zone + debut, longueur, table, noyau);
+        ASSERT_EQ(std::vector<uint8_t>(zone, zone + sizeof zone), avant) << nom << " from " << debut << ", " << longueur;
+      }
+  }
+}
+
+// NiveauxDeGris through each kernel, the one it uses forced by the tests' hook, gives the same
+// screen.
+TEST_F(GrisTest, EveryKernelGivesTheSameScreen) {
+  using DemoFondu::NoyauGris;
+  std::mt19937 alea(5);
+  std::array<uint8_t, 768> dac{};
+  for (auto& d : dac) d = uint8_t(alea() % 64);
+  std::vector<uint8_t> image(TailleEcran);
+  for (auto& p : image) p = uint8_t(alea());
+  std::vector<uint8_t> reference;
+  for (const NoyauGris noyau : {NoyauGris::Octets, NoyauGris::Avx2, NoyauGris::Vbmi}) {
+    if (!DemoFondu::NoyauGrisDisponible(noyau)) continue;
+    Pc::Dac::Charge(dac.data());
+    std::copy(image.begin(), image.end(), ecran);
+    DemoFondu::ImposeNoyauGris(noyau);
+    ASSERT_EQ(DemoFondu::NoyauGrisActuel(), noyau);
+    DemoFondu::NiveauxDeGris();
+    DemoFondu::RetireNoyauGrisImpose();
+    if (reference.empty())
+      reference.assign(ecran, ecran + TailleEcran);
+    else
+      EXPECT_EQ(std::vector<uint8_t>(ecran, ecran + TailleEcran), reference) << "kernel " << int(noyau);
   }
 }
 

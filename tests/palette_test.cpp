@@ -80,6 +80,33 @@ TEST_F(PaletteTest, RunPastTheLastEntryWrapsToEntryZero) {
   EXPECT_EQ(0xEE, lue[12]);
 }
 
+// A string input or output (REP INSB, REP OUTSB) moves the DAC on byte by byte as single
+// accesses do, paced or not: one that stops inside an entry leaves the next single access at
+// the next component, across the wrap from entry 255 to 0, with 6 bits kept of each value.
+TEST_F(PaletteTest, StringAccessesMoveTheDacAsSingleOnesDo) {
+  for (const auto vitesse : {Pc::Cadence::Vitesse::Hote, Pc::Cadence::Vitesse::Pc386}) {
+    Pc::Reglages r;
+    r.Vitesse = vitesse;
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+    const uint8_t table[7] = {1, 2, 3, 4, 5, 6, 0xC7};
+    Pc::EcritPort(0x3C8, 255);
+    Pc::EcritPortChaine(0x3C9, table, 7);
+    Pc::EcritPort(0x3C9, 8);
+    Pc::EcritPort(0x3C9, 9);
+    const uint8_t attendu[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(0, std::memcmp(Entree(255), attendu, 3)) << int(vitesse);
+    EXPECT_EQ(0, std::memcmp(Entree(0), attendu + 3, 6)) << int(vitesse);
+
+    uint8_t lue[8] = {};
+    Pc::EcritPort(0x3C7, 255);
+    Pc::LitPortChaine(0x3C9, lue, 4);
+    lue[4] = Pc::LitPort(0x3C9);
+    Pc::LitPortChaine(0x3C9, lue + 5, 3);
+    EXPECT_EQ(0, std::memcmp(lue, attendu, 8)) << int(vitesse);
+  }
+}
+
 // A count of 0 moves no data byte but still sets the mask and the index: the next data bytes on
 // 3C9h go to (or come from) the entry just named.
 TEST_F(PaletteTest, EmptyRunSetsMaskAndIndexOnly) {

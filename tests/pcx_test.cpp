@@ -787,6 +787,43 @@ TEST_F(AffichagePcx, OnlyTheScreenIsDrawnInVesaModes) {
   }
 }
 
+// Past the screen's right edge the stream is read but not stored: a run that starts on the
+// screen and ends past it, or starts past it and goes on into the next plane line or the next
+// row, leaves every pixel on the screen as the whole row decoded gives it.
+TEST_F(AffichagePcx, RunsAcrossTheScreensRightEdge) {
+  const struct {
+    const char* mode;
+    int octets;
+    int largeur;
+    int16_t x;
+  } cas[] = {
+      {"", 1, 400, 0},         {"", 1, 400, 3},         {"", 1, 400, 290},
+      {"mode=0112", 3, 700, 0}, {"mode=0112", 3, 700, 5}, {"mode=0112", 3, 700, 611},
+  };
+  constexpr int hauteur = 6;
+  // Runs of 13 samples: never aligned with the screen's edge, with the plane lines or the rows.
+  const auto echantillon = [](int x, int y, int p) { return static_cast<uint8_t>(1 + ((x + 5 * y) / 13 * 7 + 40 * p) % 190); };
+  for (const auto& c : cas) {
+    Pc::Reglages r;
+    r.Vesa = c.mode;
+    Aide::Demarre(r);
+    if (c.octets == 1) Ecran13::ActiveMode13();
+    const int xRes = Vesa2::ModeInfoBlock.XResolution;
+    const int plans = c.octets;
+    std::vector<uint8_t> attendu(static_cast<std::size_t>(xRes * (hauteur + 1) * c.octets), 0xEE);
+    std::memset(Pc::Video::Memoire(), 0xEE, attendu.size());
+    FichierPcx image(static_cast<uint16_t>(c.largeur - 1), hauteur - 1, 8, static_cast<uint8_t>(plans));
+    image.AvecPalette = plans == 1;
+    image.Flux = Encode(image.BytesPerLine, hauteur, plans, echantillon, true);
+    ASSERT_EQ(Affiche(image, c.x, 0), -1) << c.mode << " at " << c.x;
+    for (int y = 0; y < hauteur; ++y)
+      for (int x = c.x; x < xRes; ++x)
+        for (int p = 0; p < plans; ++p)
+          attendu[static_cast<std::size_t>((y * xRes + x) * c.octets + (plans == 1 ? 0 : 2 - p))] = echantillon(x - c.x, y, p);
+    EXPECT_EQ(Difference(attendu), "") << c.mode << " at " << c.x;
+  }
+}
+
 // Files written by other programs, compared with those programs' own reading (PPM, 8 bits a
 // channel). Each pixel of the screen is read back through the DAC, so values are compared at
 // the DAC's 6 bits.

@@ -43,6 +43,7 @@ inline int Lance(const Commande& c, int tube = -1) {
   else
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, c.Sortie.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   std::vector<std::string> textes = c.Arguments;
   std::vector<char*> argv, envp;
   for (std::string& t : textes) argv.push_back(t.data());
@@ -66,8 +67,9 @@ inline double Mediane(std::vector<double> v) {
 }
 
 // Each iteration runs the baseline, then ours, each a whole process timed from spawn to exit;
-// the iteration's time is ours. Counters: both medians (ms), ours over the baseline, and ours
-// less the baseline. apres runs after each pair, untimed (to clear what a run left).
+// the iteration's time is ours. Counters: both medians (ms), nous_sur_base the median of the
+// pairs' ratios (ours over the baseline just before it), and ours less the baseline (medians).
+// apres runs after each pair, untimed (to clear what a run left).
 inline void ContreBase(benchmark::State& etat, const Commande& base, int codeBase, const Commande& nous, int codeNous,
                        const std::function<void()>& apres = {}) {
   if (!Disponible(base.Arguments[0].c_str())) {
@@ -94,9 +96,12 @@ inline void ContreBase(benchmark::State& etat, const Commande& base, int codeBas
     if (apres) apres();
   }
   const double mb = Mediane(tempsBase), mn = Mediane(tempsNous);
+  std::vector<double> rapports;
+  for (std::size_t i = 0; i < tempsBase.size(); ++i)
+    if (tempsBase[i] > 0) rapports.push_back(tempsNous[i] / tempsBase[i]);
   etat.counters["base_ms"] = mb * 1e3;
   etat.counters["nous_ms"] = mn * 1e3;
-  etat.counters["nous_sur_base"] = mb > 0 ? mn / mb : 0;
+  etat.counters["nous_sur_base"] = Mediane(rapports);
   etat.counters["ecart_ms"] = (mn - mb) * 1e3;
 }
 

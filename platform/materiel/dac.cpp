@@ -112,6 +112,34 @@ void EcritPort(uint16_t port, uint8_t valeur) {
       return;
   }
 }
+void LitChaine(uint8_t* octets, uint16_t nombre) {
+  Etat& e = Actuel();
+  uint32_t position = e.indexLecture * 3u + e.etapeLecture;
+  for (uint32_t i = 0; i < nombre;) {
+    const uint32_t n = std::min<uint32_t>(nombre - i, 768 - position);
+    std::memcpy(octets + i, e.entrees + position, n);
+    i += n;
+    position = (position + n) % 768;
+  }
+  e.indexLecture = uint8_t(position / 3);
+  e.etapeLecture = uint8_t(position % 3);
+}
+
+void EcritChaine(const uint8_t* octets, uint16_t nombre) {
+  Etat& e = Actuel();
+  uint32_t position = e.indexEcriture * 3u + e.etapeEcriture;
+  for (uint32_t i = 0; i < nombre;) {
+    const uint32_t n = std::min<uint32_t>(nombre - i, 768 - position);
+    uint8_t* __restrict entrees = e.entrees + position;
+    const uint8_t* __restrict source = octets + i;
+    for (uint32_t k = 0; k < n; ++k) entrees[k] = source[k] & 0x3F;  // the DAC keeps 6 bits
+    i += n;
+    position = (position + n) % 768;
+  }
+  e.indexEcriture = uint8_t(position / 3);
+  e.etapeEcriture = uint8_t(position % 3);
+}
+
 const uint8_t* PaletteVga() { return ParDefaut().vga; }
 const uint8_t* PaletteTexte() { return ParDefaut().texte; }
 

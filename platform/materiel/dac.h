@@ -28,5 +28,10 @@ constexpr uint8_t Elargit(uint8_t v) { return uint8_t(((v & 0x3F) << 2) | ((v & 
 // 3C8h write index, 3C9h the next value, three an entry, the index moving on after the third.
 uint8_t LitPort(uint16_t port);
 void EcritPort(uint16_t port, uint8_t valeur);
+// nombre bytes through 3C9h in one loop, as that many reads or writes would move them: through
+// the 768 bytes of the entries from the index and component reached, wrapping from entry 255's
+// last byte to entry 0's first.
+void LitChaine(uint8_t* octets, uint16_t nombre);
+void EcritChaine(const uint8_t* octets, uint16_t nombre);
 
 }  // namespace Pc::Dac

@@ -37,6 +37,21 @@ bool EcritPort(uint16_t port, uint8_t valeur) {
   }
 }
 
+// On the DAC's data port a string is the DAC's own (Dac::LitChaine, Dac::EcritChaine);
+// elsewhere it is as many single accesses.
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre) {
+  if (port == 0x3C9) return Dac::LitChaine(octets, nombre);
+  for (uint16_t i = 0; i < nombre; ++i) {
+    octets[i] = 0xFF;
+    LitPort(port, octets[i]);
+  }
+}
+
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre) {
+  if (port == 0x3C9) return Dac::EcritChaine(octets, nombre);
+  for (uint16_t i = 0; i < nombre; ++i) EcritPort(port, octets[i]);
+}
+
 uint16_t PositionCurseur() {
   const Etat& e = Actuel();
   return uint16_t((e.registresCrtc[0x0E] << 8) | e.registresCrtc[0x0F]);

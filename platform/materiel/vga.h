@@ -15,6 +15,9 @@ inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // a port it lacks.
 bool LitPort(uint16_t port, uint8_t& valeur);
 bool EcritPort(uint16_t port, uint8_t valeur);
+// nombre reads of LitPort, or writes of EcritPort, of one port in one loop.
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre);
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre);
 // The hardware cursor location (CRT registers 0Eh/0Fh), a cell index.
 uint16_t PositionCurseur();
 void PlaceCurseurMateriel(uint16_t cellule);

@@ -21,6 +21,7 @@ struct Etat {
   uint8_t fenetreLecture = 0, fenetreEcriture = 0;
   uint16_t positions[2] = {0, 0};
   uint32_t origineLecture = 0, origineEcriture = 0;
+  std::size_t aPreparer = 0;  // bytes of the graphics screen to map when video memory is first reached
 
   void PlaceOrigines() {
     origineLecture = positions[fenetreLecture] * granularite;
@@ -56,9 +57,10 @@ void EtablitMode(const Mode& m, bool garde) {
       e.memoire.Efface();  // costs what was written, not the card's megabytes
   }
   // A graphics mode is set to draw its screen: the pages the screen shows are mapped in one go
-  // (each first write would fault on its own, at microseconds a page). Contents do not change.
-  if (m.Type != Genre::Texte)
-    e.memoire.Prepare(std::size_t(m.Largeur) * m.Hauteur * OctetsParPixel(m.BitsParPixel));
+  // (each first write would fault on its own, at microseconds a page), when video memory is
+  // first reached, so that a run ending before it draws anything maps nothing. Contents do
+  // not change.
+  e.aPreparer = m.Type != Genre::Texte ? std::size_t(m.Largeur) * m.Hauteur * OctetsParPixel(m.BitsParPixel) : 0;
   e.positions[0] = e.positions[1] = 0;
   e.PlaceOrigines();
   if (m.Type == Genre::Texte)
@@ -70,7 +72,14 @@ void EtablitMode(const Mode& m, bool garde) {
 // For tests (tests/aide/machine.h).
 void FixeMode(const Mode& m) { Actuel().mode = m; }
 
-uint8_t* Memoire() { return Actuel().memoire.Octets(); }
+uint8_t* Memoire() {
+  Etat& e = Actuel();
+  if (e.aPreparer != 0) {
+    e.memoire.Prepare(e.aPreparer);
+    e.aPreparer = 0;
+  }
+  return e.memoire.Octets();
+}
 uint32_t TailleMemoire() { return uint32_t(Actuel().memoire.Taille()); }
 void ReinitialiseMemoire(uint32_t taille) { Actuel().memoire.Dimensionne(taille); }
 

@@ -37,6 +37,7 @@ void MemoireVierge::Dimensionne(std::size_t taille) {
   void* p = mmap(nullptr, reserve_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();  // the machine cannot exist without its memory
   octets_ = static_cast<uint8_t*>(p);
+  neuf_ = true;
 #else
   octets_ = static_cast<uint8_t*>(std::calloc(reserve_, 1));
   if (!octets_) throw std::bad_alloc();
@@ -48,6 +49,7 @@ void MemoireVierge::Efface() {
     Dimensionne(taille_);
     return;
   }
+  if (neuf_) return;  // a fresh mapping nobody could write to reads as zero already
 #if defined(__linux__)
   if (madvise(octets_, reserve_, MADV_DONTNEED) == 0) return;
 #endif

@@ -22,12 +22,17 @@ class MemoireVierge {
   // The first octets bytes are about to be written: their pages are mapped now, in one call,
   // rather than one fault at a time as they are first written. Their contents do not change.
   void Prepare(std::size_t octets);
-  uint8_t* Octets() const { return octets_; }
+  // Whoever takes the address may write there: from then on a clear has work to do.
+  uint8_t* Octets() {
+    neuf_ = false;
+    return octets_;
+  }
   std::size_t Taille() const { return taille_; }
 
  private:
   void Libere();
   uint8_t* octets_ = nullptr;
+  bool neuf_ = false;  // mapped and its address not handed out since: all zero
   std::size_t taille_ = 0, reserve_ = 0;
 };
 

@@ -47,6 +47,11 @@ Loin ReserveDonnees(uint16_t taille);
 uint8_t LitPort(uint16_t port);
 void EcritPort(uint16_t port, uint8_t v);
 void EcritPortMot(uint16_t port, uint16_t v);
+// String input and output (REP INSB, REP OUTSB): nombre bytes read from the port into octets,
+// or written to it from octets, one after another, each one LitPort or EcritPort, paced at
+// what that many accesses cost.
+void LitPortChaine(uint16_t port, uint8_t* octets, uint16_t nombre);
+void EcritPortChaine(uint16_t port, const uint8_t* octets, uint16_t nombre);
 
 // Software interrupts (10h video, 15h wait, 16h keyboard) and far calls into the machine's ROM.
 void Interruption(uint8_t numero, Registres& r);
