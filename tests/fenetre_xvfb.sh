@@ -219,11 +219,12 @@ partie() {
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac
 }
-# A loaded virtual X server may refuse a window (the program then says so and ends): the part
+# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display
+# (the program then says so and ends): the part
 # runs again, up to three times; any other failure stands.
 for essai in 1 2 3; do
   (partie) && break
-  grep -qs 'the window could not be opened' "$DOSSIER"/*/erreurs.txt || exit 1
+  grep -qsE 'the window could not be opened|no window can be opened' "$DOSSIER"/*/erreurs.txt || exit 1
   [ $essai -eq 3 ] && exit 1
   echo "the X server refused the window: once more"
   rm -rf "${DOSSIER:?}"/*
