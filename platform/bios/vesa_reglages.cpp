@@ -160,7 +160,6 @@ std::string NomsDesCles() {
 
 bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
   carte = Carte{};
-  for (const auto& m : Catalogue()) carte.Modes.push_back(m.Numero);
   std::set<std::string> vues;
   for (std::size_t debut = 0; debut <= texte.size();) {
     const std::size_t fin = std::min(texte.find(';', debut), texte.size());
