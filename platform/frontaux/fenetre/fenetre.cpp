@@ -472,11 +472,14 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-bool Moniteur::PresenteMaintenant(Frontal& frontal) {
+// For the window's benchmark (bench/outils/moniteur.h).
+namespace Moniteur {
+bool PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
   if (!f) return false;
   f->Presente(true);
   return true;
 }
+}  // namespace Moniteur
 
 }  // namespace Pc
