@@ -212,6 +212,7 @@ std::string Accepte(std::string_view variable) {
 
 bool FenetrePossible() { return PageAEcran(); }
 void PasseAuProgrammeFenetre(char**) {}
+std::string RaisonSansFenetre() { return "no canvas to draw on (run outside the page)"; }
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   if (!PageAEcran()) return nullptr;
