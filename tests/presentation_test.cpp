@@ -17,14 +17,14 @@ TEST(Presentation, FramesCountFromTheOpeningAndSkipThoseMissed) {
     SCOPED_TRACE(ouverture.count());
     Pc::Presentation::HorlogeTrames horloge(ouverture);
     EXPECT_TRUE(horloge.Due(ouverture));
-    horloge.Montree(ouverture + milliseconds(5));
+    horloge.NoteImage(ouverture + milliseconds(5));
     EXPECT_EQ(horloge.Prochaine(), ouverture + Instant(14285715));  // 1/70 s, rounded up
     EXPECT_FALSE(horloge.Due(ouverture + Instant(14285714)));
     EXPECT_TRUE(horloge.Due(ouverture + Instant(14285715)));
     // Shown at 100.001 ms, in frame 7 (which starts at 100 ms): frames 1 to 6 are not shown late.
-    horloge.Montree(ouverture + Instant(100001000));
+    horloge.NoteImage(ouverture + Instant(100001000));
     EXPECT_EQ(horloge.Prochaine(), ouverture + Instant(114285715));
-    horloge.Relayee(ouverture + Instant(100001000));
+    horloge.NoteRetourVertical(ouverture + Instant(100001000));
     EXPECT_EQ(horloge.Prochaine(), ouverture + Instant(128571429));
   }
 }

@@ -23,10 +23,10 @@ class HorlogeTrames {
   Instant Prochaine() const { return prochaine_; }
   // A frame shown at t: the next is the start of the following frame, so that one fallen
   // behind skips the frames it missed rather than showing a burst of late ones.
-  void Montree(Instant t) { prochaine_ = Debut(De(t) + 1); }
+  void NoteImage(Instant t) { prochaine_ = Debut(De(t) + 1); }
   // The paced machine's retrace handed a frame at t: the front end's own frames resume only
   // when the machine's stop coming, a frame later than they would.
-  void Relayee(Instant t) { prochaine_ = Debut(De(t) + 2); }
+  void NoteRetourVertical(Instant t) { prochaine_ = Debut(De(t) + 2); }
 
  private:
   int64_t De(Instant t) const { return Trames::De((t - origine_).count(), Trames::Nano); }

@@ -128,7 +128,7 @@ class FrontalFenetre final : public Frontal {
   void RetourVertical(uint64_t) override {
     Pompe();
     Presente(false);
-    horloge_.Relayee(InstantDe(Montre::now()));
+    horloge_.NoteRetourVertical(InstantDe(Montre::now()));
   }
 
   void Termine(uint8_t code) override {
@@ -226,7 +226,7 @@ class FrontalFenetre final : public Frontal {
   void ImageDue(Montre::time_point t) {
     Pompe();
     Presente(false);
-    horloge_.Montree(InstantDe(t));
+    horloge_.NoteImage(InstantDe(t));
   }
 
   // The window's own 70 Hz frames are counted on the host's steady clock.

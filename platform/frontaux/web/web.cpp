@@ -131,7 +131,7 @@ class FrontalWeb final : public Frontal {
  private:
   void ImageDue() {
     Presente(false);
-    horloge_.Montree(Maintenant());
+    horloge_.NoteImage(Maintenant());
   }
 
   // The page's 70 Hz frames are counted on the page's clock, in milliseconds.
