@@ -147,7 +147,8 @@ std::string NomsDesCles() {
     const std::string_view nom(c.Nom);
     const bool estStatut = !c.Suffixe && nom.starts_with("statut");
     if (estStatut && statut) {
-      noms += "/" + std::string(nom.substr(6));
+      // Appended, not "/" + a temporary: GCC 12 warns wrongly (-Wrestrict) on that at -O3.
+      noms.append("/").append(nom.substr(6));
     } else {
       noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
     }
