@@ -10,7 +10,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/bios/vesa_carte.h"
 #include "platform/programme/cp437.h"
 
 namespace Pc {
@@ -190,13 +189,8 @@ bool LitSortie(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitVesa(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  // Checked here too, so that a refused card stops the run before anything is made.
-  Vesa::Carte carte;
   // Its keys may be typed with their accents (granularité, fenêtreA); its values are numbers.
-  const std::string sans = SansAccents(v);
-  if (!Vesa::LitCarte(sans, carte, detail)) return false;
-  r.Vesa = sans;
-  return true;
+  return Vesa::LitCarte(SansAccents(v), r.Vesa, detail);
 }
 
 bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
