@@ -195,7 +195,13 @@ mkdir "$DOSSIER/fermees" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/
 FONDU_ECRAN=fenetre FONDU_TOUCHES=Entree,Entree FONDU_VITESSE=hote FONDU_ATTENTES=instantanees \
   FONDU_CAPTURES=captures FONDU_FILM=film.gif timeout 60 "$PROGRAMME" >&- 2>&- &
 PID=$!
-attend_fichier captures/002-fin.png || echec "no final capture with closed outputs"
+if ! attend_fichier captures/002-fin.png; then
+  # With its outputs closed the program cannot say that the server refused its window: an end
+  # with 255 before the first capture is that, and is retried as such.
+  wait $PID
+  [ $? -eq 255 ] && [ ! -e captures/001-touche.png ] && echo "the window could not be opened (exit 255)" >erreurs.txt
+  echec "no final capture with closed outputs"
+fi
 WID=$(fenetre)
 [ -n "$WID" ] || echec "no window with closed outputs"
 touche "$WID" Escape
