@@ -62,7 +62,7 @@ class Mecanisme {
 // Host speed: the host's clock, plus what instant waits (and the tests) added.
 class HorlogeHote final : public Mecanisme {
  public:
-  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit) {}
+  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit), donne_(depuisMinuit) {}
 
   uint64_t Maintenant() const override {
     const uint64_t t = Brut();
@@ -119,7 +119,7 @@ class HorlogeHote final : public Mecanisme {
   Commun c_;
   uint64_t depuisMinuit_;
   Stable::time_point allumage_ = Stable::now();
-  mutable uint64_t donne_ = 0;  // the latest time Maintenant gave
+  mutable uint64_t donne_;  // the latest time the clock gave (switched to: the other clock's)
   int64_t decalage_ = 0;
   // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
   int derniereSonde_ = 0;

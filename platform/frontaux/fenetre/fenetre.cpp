@@ -272,7 +272,7 @@ class FrontalFenetre final : public Frontal {
 
   // Ctrl+F11 and Ctrl+F12: the machine's pace one step slower or faster (the same at the ends),
   // from the program's next access through the machine; the title says it for two seconds.
-  void ChangeVitesse(bool plusVite) {
+  void ChangeVitesseDUnPas(bool plusVite) {
     SDL_SetWindowTitle(fenetre_, TitreDe(Cadence::ChangeVitesseDUnPas(plusVite)));
     titreVitesse_ = true;
     finTitreVitesse_ = Montre::now() + DureeTitreVitesse;
@@ -395,7 +395,7 @@ class FrontalFenetre final : public Frontal {
     }
     // The machine's pace keys, never the program's; a held key steps once.
     if ((k.scancode == SDL_SCANCODE_F11 || k.scancode == SDL_SCANCODE_F12) && (mod & KMOD_CTRL)) {
-      if (!repetee) ChangeVitesse(k.scancode == SDL_SCANCODE_F12);
+      if (!repetee) ChangeVitesseDUnPas(k.scancode == SDL_SCANCODE_F12);
       return;
     }
     // Ctrl+F9 stops the run at any moment, as closing the window does.
@@ -447,10 +447,10 @@ class FrontalFenetre final : public Frontal {
   bool aRedessiner_ = true;
   Moniteur::Echelle echelle_;
   Montre::time_point origine_, prochaine_;
-  Montre::time_point enVie_;                // the last frame or wake-up: the program had time then
-  Montre::duration oublie_{};              // the stalls left out of the machine's clock so far
+  Montre::time_point enVie_;    // the last frame or wake-up: the program had host time then
+  Montre::duration oublie_{};   // the stalls left out of the machine's clock so far
   struct sigaction avantReprise_ {};
-  bool titreVitesse_ = false;               // the title says the pace until finTitreVitesse_
+  bool titreVitesse_ = false;   // the title says the pace until finTitreVitesse_
   Montre::time_point finTitreVitesse_;
   unsigned trames_ = 0;
   std::deque<Touche> file_;
