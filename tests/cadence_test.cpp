@@ -140,9 +140,10 @@ TEST(Cadence, ThePacedClockStartsAtAWholeTickAndMovesOnlyWithCharges) {
   EXPECT_EQ(Pc::Horloge::Ticks(), (ticks + 1) % Pc::Horloge::TicksParJour);
 }
 
-// The pace changes from the next frame on (the window's keys): the clock switches between its two
-// ways of running and the machine's time goes on from where it was, ticks in step.
-TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextFrameAndKeepsTheMachinesTime) {
+// The pace changes from the program's next access through the machine (the window's keys): the
+// clock switches between its two ways of running and the machine's time goes on from where it
+// was, ticks in step.
+TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
   Aide::Allume(ReglagesA(Vitesse::Pc386));
   const auto attend = [](uint16_t micro) {
     Pc::Registres r;
@@ -156,9 +157,7 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextFrameAndKeepsTheMachinesTime) {
   };
   Pc::LitPort(0x3DA);
   Pc::Cadence::ChangeVitesse(Vitesse::Hote);
-  Pc::LitPort(0x3DA);
-  EXPECT_TRUE(Pc::Cadence::Cadencee()) << "changed within the frame it was asked in";
-  attend(20000);  // past the next retrace
+  EXPECT_TRUE(Pc::Cadence::Cadencee()) << "changed before the program's next access";
   const uint64_t avant = Pc::Horloge::Maintenant();
   Pc::LitPort(0x3DA);
   EXPECT_FALSE(Pc::Cadence::Cadencee());
@@ -178,6 +177,43 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextFrameAndKeepsTheMachinesTime) {
   EXPECT_LE(ticks - tickDe(cadence) + 1, 2u) << "ticks out of step with the time";
   attend(50000);
   EXPECT_EQ(Pc::Horloge::Maintenant(), cadence + 50000);
+}
+
+// The pace keys step through 386, 486 and hote and stay at the ends; steps taken before the
+// program's next access add up, and that access applies the last one, a byte of video memory
+// as well as a port or an interrupt.
+TEST(Cadence, ThePaceKeysStepThroughThePacesAndStopAtTheEnds) {
+  const struct {
+    Vitesse Depuis;
+    bool PlusVite;
+    Vitesse Voisine;
+  } pas[] = {
+      {Vitesse::Pc386, true, Vitesse::Pc486},  {Vitesse::Pc486, true, Vitesse::Hote},
+      {Vitesse::Hote, true, Vitesse::Hote},    {Vitesse::Hote, false, Vitesse::Pc486},
+      {Vitesse::Pc486, false, Vitesse::Pc386}, {Vitesse::Pc386, false, Vitesse::Pc386},
+  };
+  for (const auto& p : pas)
+    EXPECT_EQ(Pc::Cadence::Voisine(p.Depuis, p.PlusVite), p.Voisine) << int(p.Depuis) << " " << p.PlusVite;
+
+  Aide::Allume(ReglagesA(Vitesse::Pc386));
+  FixeMode(0x0013);
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(true), Vitesse::Pc486);
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(true), Vitesse::Hote);
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(true), Vitesse::Hote);
+  EXPECT_EQ(Pc::Cadence::VitesseActuelle(), Vitesse::Pc386) << "applied before the program's next access";
+  Pc::LitOctet({0xA000, 0});
+  EXPECT_EQ(Pc::Cadence::VitesseActuelle(), Vitesse::Hote);
+  // From host speed, a byte written to video memory applies the change as well.
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(false), Vitesse::Pc486);
+  Pc::EcritOctet({0xA000, 0}, 1);
+  EXPECT_EQ(Pc::Cadence::VitesseActuelle(), Vitesse::Pc486);
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  for (int i = 0; i < 1000; ++i) Pc::EcritOctet({0xA000, 0}, 1);
+  EXPECT_EQ(Pc::Horloge::Maintenant() - avant, 210u) << "charged at the 486's cost";
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(false), Vitesse::Pc386);
+  EXPECT_EQ(Pc::Cadence::ChangeVitesseDUnPas(false), Vitesse::Pc386);
+  Pc::LitPort(0x3DA);
+  EXPECT_EQ(Pc::Cadence::VitesseActuelle(), Vitesse::Pc386);
 }
 
 // A front end that keeps what video memory and the DAC held at each frame of a paced machine.
@@ -284,6 +320,41 @@ TEST(Cadence, WithRealWaitsAPacedRunLastsWhatItsClockShows) {
   constexpr int64_t Image = 1000000 / 70;
   EXPECT_GE(hote.count(), int64_t(machine) - Image);
   EXPECT_LE(hote.count(), int64_t(machine) + Image);
+}
+
+// A stall the host reports is a pause. Paced with real waits, the machine does not race to the
+// host's clock afterwards: the next 0.1 s of its time still takes the host 0.1 s. Following the
+// host, the clock goes on from where it stood, and never back past a time it has given.
+TEST(Cadence, AStallLeftOutIsAPauseForBothClocks) {
+  using namespace std::chrono;
+  constexpr auto Arret = milliseconds(300);
+  Aide::Allume(ReglagesA(Vitesse::Pc386, false));
+  FixeMode(0x0013);
+  Pc::Registres r;
+  r.ax = 0x8601;  // 65536 + 34464 = 100000 microseconds
+  r.cx = 1;
+  r.dx = 34464;
+  Pc::Interruption(0x15, r);
+  std::this_thread::sleep_for(Arret);
+  Pc::Horloge::OublieArret(uint64_t(duration_cast<microseconds>(Arret).count()));
+  const auto hoteAvant = steady_clock::now();
+  const uint64_t avant = Pc::Horloge::Maintenant();
+  r.ax = 0x8601;
+  Pc::Interruption(0x15, r);
+  EXPECT_EQ(Pc::Horloge::Maintenant() - avant, 100000u);
+  EXPECT_GE(steady_clock::now() - hoteAvant, milliseconds(100) - microseconds(1000000 / 70))
+      << "the paced machine caught up on the stall";
+
+  Aide::Allume(ReglagesA(Vitesse::Hote, false));
+  const uint64_t debut = Pc::Horloge::Maintenant();
+  std::this_thread::sleep_for(Arret);
+  Pc::Horloge::OublieArret(uint64_t(duration_cast<microseconds>(Arret).count()));
+  const uint64_t repris = Pc::Horloge::Maintenant();
+  EXPECT_GE(repris, debut);
+  EXPECT_LT(repris - debut, 200000u) << "following the host, the clock jumped across the stall";
+  // A stall longer than the time since the clock was last read takes it back to that time only.
+  Pc::Horloge::OublieArret(10000000);
+  EXPECT_GE(Pc::Horloge::Maintenant(), repris);
 }
 
 }  // namespace

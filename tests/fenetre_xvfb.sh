@@ -10,6 +10,8 @@
 #   echec     a failed run with square pixels: the report stays until a key, the code kept
 #   ferme     closing the window ends the run with 255
 #   arret     Ctrl+F9 ends the run with 255
+#   vitesse   Ctrl+F12 mid-morph at the default pace: the rest of the morph at the 486's pace
+#   pause     the process stopped for 3 s mid-morph: the machine's clock resumes where it stood
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
 PARTIE=$1
@@ -213,6 +215,109 @@ grep -q 'Dur' film.gif && echec "the duration line went into the film"
 return 0
 }
 
+# The frames of the morph in a film, one delay (in 1/100 s) a line: those after the picture's
+# two-second wait up to the key wait that ends the morph (the only frames of half a second or
+# more but those waits).
+images_fondu() {
+  identify -format '%T\n' "$1" | awk '$1 >= 150 { longues++; next } longues == 2 && $1 >= 50 { exit } longues == 2'
+}
+# Seconds of the host's clock, with their fraction.
+maintenant() { date +%s.%N; }
+# Whether a < b, for decimal numbers.
+inferieur() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# The seconds of a duration line.
+secondes() { sed -n 's/^Durée : \([0-9.]*\)s$/\1/p' "$1"; }
+# The same run headless at a pace, for its duration line and film: paced, the machine's clock
+# moves only with the program's accesses, the same on every run.
+reference() {
+  FONDU_ECRAN=aucun FONDU_VITESSE=$1 FONDU_FILM=reference$1.gif "$PROGRAMME" >reference$1.txt 2>&1 ||
+    echec "the headless run at $1 failed"
+}
+# The window of a run just started, once it shows.
+attend_fenetre() {
+  n=0
+  while [ -z "$(fenetre)" ]; do
+    n=$((n + 1))
+    { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+    sleep 0.1
+  done
+  WID=$(fenetre)
+}
+# The rest of a run from its first key wait: both keys, the exit code and the duration line.
+finit() {
+  attend_fichier captures/001-touche.png || echec "no first key wait"
+  touche "$WID" Return
+  attend_fichier captures/002-touche.png || echec "no second key wait"
+  touche "$WID" Return
+  wait $PID
+  code=$?
+  [ $code -eq 0 ] || echec "exit code $code"
+  [ -n "$(secondes sortie.txt)" ] || echec "no duration line"
+}
+
+# Ctrl+F12 mid-morph at the 386's pace: the title says the 486's for two seconds, and the rest of
+# the morph plays at its pace (fewer frames, a shorter duration than the 386's, longer than the
+# 486's); Ctrl+F12 never reaches the program (a key would end its key wait).
+vitesse() {
+mkdir "$DOSSIER/vitesse" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/vitesse/" && cd "$DOSSIER/vitesse" || exit 1
+reference 386
+reference 486
+FONDU_VITESSE=386 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+attend_fenetre
+# The machine's clock keeps to the host's: the morph runs from about 5 s to 11 s.
+sleep 7
+touche "$WID" ctrl+F12
+appui=$(maintenant)
+sleep 0.3
+titre_est "$WID" "DemoFondu: 486"
+attend_fichier captures/001-touche.png || echec "no first key wait"
+while inferieur "$(maintenant)" "$(awk -v a="$appui" 'BEGIN { printf "%.3f", a + 2.5 }')"; do sleep 0.1; done
+titre_est "$WID" "DemoFondu: press a key"
+finit
+mixte=$(secondes sortie.txt)
+inferieur "$mixte" "$(secondes reference386.txt)" || echec "the morph took $mixte s, as long as at the 386's pace"
+inferieur "$(secondes reference486.txt)" "$mixte" || echec "the morph took $mixte s, as at the 486's pace all along"
+n=$(images_fondu film.gif | wc -l)
+n386=$(images_fondu reference386.gif | wc -l)
+n486=$(images_fondu reference486.gif | wc -l)
+echo "morph: $mixte s in $n frames (386: $(secondes reference386.txt) s in $n386, 486: $(secondes reference486.txt) s in $n486)"
+[ "$n" -lt "$n386" ] && [ "$n" -gt "$n486" ] || echec "the film's morph has $n frames (386: $n386, 486: $n486)"
+[ -s erreurs.txt ] && echec "the run wrote on standard error"
+return 0
+}
+
+# The process stopped for 3 s mid-morph, then continued: the machine's clock resumes where it
+# stood. Its time is the unstopped run's (the same duration line, the same morph frames in the
+# film), and it does not race to make up for the stop: the first key wait comes no sooner than
+# the machine's time to it (over 4 s of pictures and waits, and the morph), plus the stop.
+pause() {
+mkdir "$DOSSIER/pause" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause/" && cd "$DOSSIER/pause" || exit 1
+reference 386
+FONDU_VITESSE=386 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+attend_fenetre
+debut=$(maintenant)
+sleep 7
+kill -STOP $PID
+sleep 3
+kill -CONT $PID
+attend_fichier captures/001-touche.png || echec "no first key wait"
+attente=$(awk -v a="$debut" -v b="$(maintenant)" 'BEGIN { printf "%.2f", b - a }')
+finit
+[ "$(secondes sortie.txt)" = "$(secondes reference386.txt)" ] ||
+  echec "the morph took $(secondes sortie.txt) s, $(secondes reference386.txt) s unstopped"
+images_fondu film.gif >fondu.txt
+images_fondu reference386.gif >fondu_reference.txt
+cmp -s fondu.txt fondu_reference.txt ||
+  echec "the film's morph differs from the unstopped run's: $(wc -l <fondu.txt) frames, $(wc -l <fondu_reference.txt) unstopped"
+plancher=$(awk -v d="$(secondes sortie.txt)" 'BEGIN { print 4 + d + 3 - 0.5 }')
+echo "first key wait after $attente s of the host's clock (no sooner than $plancher s), morph $(secondes sortie.txt) s"
+inferieur "$attente" "$plancher" && echec "the machine raced after the stop: its first key wait came after $attente s"
+[ -s erreurs.txt ] && echec "the run wrote on standard error"
+return 0
+}
+
 partie() {
   case $PARTIE in
     internes) internes ;;
@@ -221,6 +326,8 @@ partie() {
     echec) echec_affiche ;;
     ferme) ferme ;;
     arret) arret ;;
+    vitesse) vitesse ;;
+    pause) pause ;;
     fermees) sorties_fermees ;;
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac

@@ -2,10 +2,10 @@
 // reported work among them. The figures and how each was reached are in docs/FIDELITY.md.
 #include "platform/materiel/cadence.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/materiel/horloge.h"
-#include "platform/materiel/trames.h"
 #include "platform/programme/pc.h"
 
 namespace Pc::Cadence {
@@ -43,8 +43,7 @@ struct Etat {
   Vitesse vitesse;
   const Couts* couts;
   bool enService = false;
-  std::optional<Vitesse> demandee;  // a change asked for, and the frame it was asked in
-  int64_t trameDemande = 0;
+  std::optional<Vitesse> demandee;  // a change asked for
 };
 
 namespace {
@@ -67,21 +66,32 @@ const Couts& CoutsDe(Vitesse v) {
   return Hote;
 }
 
-Possede<Etat> Cree(Vitesse v) { return Possede<Etat>(new Etat{v, &CoutsDe(v), false, std::nullopt, 0}); }
+Possede<Etat> Cree(Vitesse v) { return Possede<Etat>(new Etat{v, &CoutsDe(v), false, std::nullopt}); }
 void MetEnService() { Actuel().enService = true; }
 
 bool Cadencee() { return Actuel().vitesse != Vitesse::Hote; }
 Vitesse VitesseActuelle() { return Actuel().vitesse; }
 
-void ChangeVitesse(Vitesse v) {
+void ChangeVitesse(Vitesse v) { Actuel().demandee = v; }
+
+Vitesse Voisine(Vitesse v, bool plusVite) {
+  // From the slowest to the fastest.
+  constexpr Vitesse ordre[] = {Vitesse::Pc386, Vitesse::Pc486, Vitesse::Hote};
+  int i = 0;
+  while (i < 2 && ordre[i] != v) ++i;
+  return ordre[plusVite ? std::min(i + 1, 2) : std::max(i - 1, 0)];
+}
+
+Vitesse ChangeVitesseDUnPas(bool plusVite) {
   Etat& e = Actuel();
+  const Vitesse v = Voisine(e.demandee.value_or(e.vitesse), plusVite);
   e.demandee = v;
-  e.trameDemande = Trames::De(int64_t(Horloge::Maintenant()));
+  return v;
 }
 
 void AppliqueChangement() {
   Etat& e = Actuel();
-  if (!e.demandee || Trames::De(int64_t(Horloge::Maintenant())) == e.trameDemande) return;
+  if (!e.demandee) return;
   const bool etaitCadencee = e.vitesse != Vitesse::Hote;
   e.vitesse = *e.demandee;
   e.couts = &CoutsDe(e.vitesse);
@@ -102,6 +112,7 @@ void AccesPort() {
 }
 
 void LectureDisque(uint32_t octets) {
+  AppliqueChangement();
   if (const Couts* c = Facture()) Horloge::AjouteCout(c->AppelDisque + uint64_t(octets) * c->KioDisque / 1024u);
 }
 

@@ -44,11 +44,17 @@ bool Cadencee();
 // The pace the machine runs at now (what the page shows beside its pace choice).
 Vitesse VitesseActuelle();
 
-// The pace changes to this one from the next frame on (the window's and the page's keys),
-// the clock switching between its two ways of running and keeping the machine's time.
+// The pace changes to this one from the program's next access through the machine (the
+// window's and the page's keys), the clock switching between its two ways of running and
+// keeping the machine's time.
 void ChangeVitesse(Vitesse vitesse);
-// Called by the bus as the program calls the machine: a change asked for takes effect once
-// the machine's clock has passed into another frame.
+// The pace keys (Ctrl+F11 slower, Ctrl+F12 faster): one step from the pace asked for last (or
+// the pace now) through 386, 486 and hote, staying at the ends. Returns the pace asked for.
+Vitesse ChangeVitesseDUnPas(bool plusVite);
+// The pace one step slower or faster than this one, the same one at the ends.
+Vitesse Voisine(Vitesse vitesse, bool plusVite);
+// Called as the program calls the machine (the bus, the charged accesses to video memory),
+// never from inside the clock: a change asked for takes effect here.
 void AppliqueChangement();
 
 // The charges, each moving the machine's clock by its cost (nothing at host speed).

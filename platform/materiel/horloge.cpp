@@ -56,16 +56,18 @@ class Mecanisme {
   virtual void RejointHote() = 0;
   virtual void CaleHoteSurMachine() = 0;
   virtual void Decale(int64_t microsecondes) = 0;
+  virtual void OublieArret(uint64_t microsecondes) = 0;
 };
 
 // Host speed: the host's clock, plus what instant waits (and the tests) added.
 class HorlogeHote final : public Mecanisme {
  public:
-  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit) {}
+  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit), donne_(depuisMinuit) {}
 
   uint64_t Maintenant() const override {
-    const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(Stable::now() - allumage_);
-    return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
+    const uint64_t t = Brut();
+    donne_ = std::max(donne_, t);
+    return t;
   }
   uint32_t Ticks() const override {
     // The BIOS restarts the count at 1800B0h, at midnight.
@@ -101,11 +103,23 @@ class HorlogeHote final : public Mecanisme {
   void RejointHote() override {}
   void CaleHoteSurMachine() override {}
   void Decale(int64_t microsecondes) override { decalage_ += microsecondes; }
+  void OublieArret(uint64_t microsecondes) override {
+    // Never further back than the latest time the clock has given.
+    const uint64_t t = Brut();
+    const uint64_t recul = std::min<uint64_t>(microsecondes, t > donne_ ? t - donne_ : 0);
+    allumage_ += std::chrono::microseconds(recul);
+  }
 
  private:
+  uint64_t Brut() const {
+    const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(Stable::now() - allumage_);
+    return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
+  }
+
   Commun c_;
   uint64_t depuisMinuit_;
   Stable::time_point allumage_ = Stable::now();
+  mutable uint64_t donne_;  // the latest time the clock gave (switched to: the other clock's)
   int64_t decalage_ = 0;
   // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
   int derniereSonde_ = 0;
@@ -161,6 +175,9 @@ class HorlogeCadencee final : public Mecanisme {
     ecoule_ += microsecondes * 1000;
     PlaceRetrace();
   }
+  // The machine's own time only moves with charges and waits: the host's time it is held to
+  // moves on instead.
+  void OublieArret(uint64_t microsecondes) override { allumage_ += std::chrono::microseconds(microsecondes); }
 
  private:
   int64_t EcouleHote() const {
@@ -230,6 +247,7 @@ void AjouteCout(uint64_t nanosecondes) { Actuel().mecanisme->AjouteCout(nanoseco
 void RejointHote() { Actuel().mecanisme->RejointHote(); }
 void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
 void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
+void OublieArret(uint64_t microsecondes) { Actuel().mecanisme->OublieArret(microsecondes); }
 
 // For tests (tests/aide/machine.h).
 void Decale(int64_t microsecondes) { Actuel().mecanisme->Decale(microsecondes); }

@@ -49,6 +49,11 @@ void RejointHote();
 // Paced with real waits: the host's clock restarts in step with the machine's when the program
 // starts (opening the window took host time, not the PC's).
 void CaleHoteSurMachine();
+// The host gave the machine no time for this long (a stopped process, a suspended laptop, a
+// wait that woke up far too late): the clock's host reference moves on by it, so that the
+// machine's clock resumes where it stood, as after a pause, instead of catching up (following
+// the host: it never goes back past a time it has given; paced: it does not race to the host).
+void OublieArret(uint64_t microsecondes);
 // A BIOS key wait begins: with instant waits the clock moves on by two frames (1/35 s) before
 // the key is answered, so that every screen a key wait shows lasts long enough to be seen.
 void PasseAttenteTouche();

@@ -98,15 +98,19 @@ Loin ReserveDonnees(uint16_t taille) {
 
 namespace {
 // Video memory (the A000h window and the B800h text screen) sits on the VGA card, across the
-// bus: while the machine is paced, each access to it costs the bus transfers it takes.
+// bus: while the machine is paced, each access to it costs the bus transfers it takes. A change
+// of pace asked for (the pace keys) takes effect at such an access too, so that a program busy
+// in video memory alone (the morph's byte loop) changes pace mid-way.
 bool SurCarte(uint32_t l) {
   const Zone z = ZoneDe(l & 0xFFFFF);
   return z == Zone::Fenetre || z == Zone::Texte;
 }
 void ChargeLecture(Loin a, uint32_t octets) {
+  Cadence::AppliqueChangement();
   if (Cadence::Cadencee() && SurCarte(Lineaire(a))) Cadence::LectureVideo(octets);
 }
 void ChargeEcriture(Loin a, uint32_t octets) {
+  Cadence::AppliqueChangement();
   if (Cadence::Cadencee() && SurCarte(Lineaire(a))) Cadence::EcritureVideo(octets);
 }
 

@@ -309,6 +309,51 @@ try {
     `the pace choice reloads at the 486's pace with the other settings kept (${new URL(choix.url()).search})`);
   await choix.close();
 
+  // The pace keys: Ctrl+F12 mid-morph steps to the 486's pace (the title says it, the pace choice
+  // follows, the morph ends sooner), twice more to host speed and no further; Ctrl+F11 during a
+  // key wait steps back from the program's next access on. Neither reaches the program (the
+  // wait stays) nor the browser (its default action is prevented).
+  const cles = await Ouvre('');
+  await cles.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
+                                   window.fondu.etat === 'travail', limite);
+  await cles.evaluate(() => {
+    window.fonduEmpeches = [];
+    window.addEventListener('keydown', (e) => { if (/^F1[12]$/.test(e.code)) window.fonduEmpeches.push(e.defaultPrevented); });
+  });
+  await Pause(1000);
+  const Pas = async (touche) => {
+    await cles.keyboard.down('Control');
+    await cles.keyboard.press(touche);
+    await cles.keyboard.up('Control');
+  };
+  const Montre = () => cles.evaluate(() => [document.title, window.fondu.vitesse, document.getElementById('vitesse').value, window.fondu.etat]);
+  await Pas('F12');
+  const titre486 = await cles.title();
+  await cles.waitForFunction(() => window.fondu.vitesse === '486' && document.getElementById('vitesse').value === '486', limite);
+  Verifie(titre486 === 'DemoFondu: 486', `Ctrl+F12 mid-morph: the title says the 486's pace ("${titre486}"), the pace choice follows`);
+  await Pas('F12');
+  await Pas('F12');
+  await cles.waitForFunction(() => window.fondu.vitesse === 'hote', limite);
+  const auBout = await Montre();
+  Verifie(auBout[0] === 'DemoFondu: host speed' && auBout[2] === 'hote',
+    `Ctrl+F12 twice more: host speed, and no further (${JSON.stringify(auBout)})`);
+  await Attentes(cles, 1);
+  await Pas('F11');
+  await Pause(300);
+  const pendant = await Montre();
+  Verifie(JSON.stringify(pendant) === JSON.stringify(['DemoFondu: 486', 'hote', 'hote', 'touche']),
+    `Ctrl+F11 during the key wait: the title says 486, the machine keeps its pace until the program goes on, the wait stays (${JSON.stringify(pendant)})`);
+  await cles.keyboard.press('Enter');
+  await Attentes(cles, 2);
+  await cles.waitForFunction(() => window.fondu.vitesse === '486', limite);
+  await cles.waitForFunction(() => document.title === 'DemoFondu: press a key', { timeout: 3000, polling: 50 }).catch(() => {});
+  const dureeMixte = Duree(await cles.evaluate(() => window.fondu.texte()));
+  Verifie(dureeMixte < dureeReference - 1 && await cles.title() === 'DemoFondu: press a key',
+    `after it, the 486's pace and the title says the wait again; the morph took ${dureeMixte}s (${dureeReference}s at the 386's pace)`);
+  const empeches = await cles.evaluate(() => window.fonduEmpeches);
+  Verifie(empeches.length === 4 && empeches.every((e) => e), `the browser's own action for the pace keys is prevented (${JSON.stringify(empeches)})`);
+  await cles.close();
+
   // Opened as a file: the line says it must be served, and how.
   const fichier = await navigateur.newPage();
   const erreursFichier = [];

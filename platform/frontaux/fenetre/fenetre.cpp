@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #endif
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/materiel/cadence.h"
+#include "platform/materiel/horloge.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/vga.h"
 #include "platform/materiel/video.h"
 
@@ -38,6 +42,29 @@ namespace {
 using Montre = std::chrono::steady_clock;
 constexpr const char* Titre = "DemoFondu";
 constexpr const char* TitreAttente = "DemoFondu: press a key";
+// How long the title says the pace after a pace key.
+constexpr auto DureeTitreVitesse = std::chrono::seconds(2);
+// The window program was given no host time for this long, or longer, past a wake-up it asked
+// for or since its last frame: the host stopped it (kill -STOP, a suspended laptop, a wait that
+// woke far too late). Seven frames, as in the page: later than a loaded host wakes a program
+// it runs, shorter than any stall a person notices.
+constexpr auto Arret = std::chrono::milliseconds(100);
+constexpr auto UneTrame = std::chrono::nanoseconds(Trames::Nano / Trames::ParSeconde);
+
+// Set when the process is continued after a stop (SIGCONT); the window takes it at its next
+// frame.
+volatile sig_atomic_t repris = 0;
+void NoteReprise(int) { repris = 1; }
+
+// The pace as the title says it.
+const char* TitreDe(Cadence::Vitesse v) {
+  switch (v) {
+    case Cadence::Vitesse::Pc386: return "DemoFondu: 386";
+    case Cadence::Vitesse::Pc486: return "DemoFondu: 486";
+    case Cadence::Vitesse::Hote: break;
+  }
+  return "DemoFondu: host speed";
+}
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // The X client library under SDL, reached at run time so that nothing links it for us.
@@ -83,9 +110,18 @@ void GereErreursX() {
 class FrontalFenetre final : public Frontal {
  public:
   FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
-      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {}
+      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
+    enVie_ = Montre::now();
+    struct sigaction reprise {};
+    reprise.sa_handler = NoteReprise;
+    sigemptyset(&reprise.sa_mask);
+    reprise.sa_flags = SA_RESTART;
+    repris = 0;
+    sigaction(SIGCONT, &reprise, &avantReprise_);
+  }
 
   ~FrontalFenetre() override {
+    sigaction(SIGCONT, &avantReprise_, nullptr);
     if (intermediaire_) SDL_FreeSurface(intermediaire_);
     SDL_DestroyWindow(fenetre_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -110,15 +146,18 @@ class FrontalFenetre final : public Frontal {
     }
   }
 
+  // The wait lasts its time on the machine's clock: a stall during it does not count.
   void Attend(uint64_t microsecondes) override {
     if (enAttente_) Intitule(false);
-    const auto fin = Montre::now() + std::chrono::microseconds(microsecondes);
+    const auto debut = Montre::now();
+    const auto oublieAvant = oublie_;
+    const auto fin = [&] { return debut + std::chrono::microseconds(microsecondes) + (oublie_ - oublieAvant); };
     for (;;) {
       auto t = Montre::now();
       if (horloge_.Due(InstantDe(t))) ImageDue(t);
       t = Montre::now();
-      if (t >= fin) return;
-      Dort(std::min(fin, Prochaine()));
+      if (t >= fin()) return;
+      Dort(std::min(fin(), Prochaine()));
     }
   }
 
@@ -126,9 +165,11 @@ class FrontalFenetre final : public Frontal {
   // The window's own frames (by the host's clock) resume only when the machine's stop coming,
   // while it waits for a key or in a long wait.
   void RetourVertical(uint64_t) override {
+    const auto t = Montre::now();
+    VerifieReprise(t);
     Pompe();
     Presente(false);
-    horloge_.NoteRetourVertical(InstantDe(Montre::now()));
+    horloge_.NoteRetourVertical(InstantDe(t));
   }
 
   void Termine(uint8_t code) override {
@@ -150,6 +191,10 @@ class FrontalFenetre final : public Frontal {
   // round trip through a renderer when there is no graphics card) and shows them.
   // force: draw even when the screen has not changed since the last frame.
   void Presente(bool force) {
+    if (titreVitesse_ && Montre::now() >= finTitreVitesse_) {
+      titreVitesse_ = false;
+      Intitule(enAttente_);
+    }
     ++trames_;
     const bool curseur = Rendu::CurseurVisible(trames_);
     const bool clignotement = Rendu::ClignotementVisible(trames_);
@@ -217,13 +262,40 @@ class FrontalFenetre final : public Frontal {
   }
 
  private:
+  // While the title says the pace, it keeps saying it; the wait shows once that is over.
   void Intitule(bool attente) {
     enAttente_ = attente;
-    SDL_SetWindowTitle(fenetre_, attente ? TitreAttente : Titre);
+    if (!titreVitesse_) SDL_SetWindowTitle(fenetre_, attente ? TitreAttente : Titre);
+  }
+
+  // Ctrl+F11 and Ctrl+F12: the machine's pace one step slower or faster (the same at the ends),
+  // from the program's next access through the machine; the title says it for two seconds.
+  void ChangeVitesseDUnPas(bool plusVite) {
+    SDL_SetWindowTitle(fenetre_, TitreDe(Cadence::ChangeVitesseDUnPas(plusVite)));
+    titreVitesse_ = true;
+    finTitreVitesse_ = Montre::now() + DureeTitreVitesse;
+  }
+
+  // The host time the window program was given none of leaves the machine's clock, which
+  // resumes where it stood; a wait's own time stays on it.
+  void OublieArret(Montre::duration arret) {
+    oublie_ += arret;
+    Horloge::OublieArret(uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(arret).count()));
+  }
+  // Continued after a stop: the gap since the last sign of life, less the frame it would have
+  // taken anyway, was the stop's. Then a frame or a wake-up at t is a sign of life.
+  void VerifieReprise(Montre::time_point t) {
+    if (repris) {
+      repris = 0;
+      const auto ecart = t - enVie_ - UneTrame;
+      if (ecart >= Arret) OublieArret(ecart);
+    }
+    enVie_ = t;
   }
 
   // A frame is due at t: take the host's events, then show the screen.
   void ImageDue(Montre::time_point t) {
+    VerifieReprise(t);
     Pompe();
     Presente(false);
     horloge_.NoteImage(InstantDe(t));
@@ -237,20 +309,34 @@ class FrontalFenetre final : public Frontal {
     return Montre::time_point(std::chrono::duration_cast<Montre::duration>(horloge_.Prochaine()));
   }
 
-  // Sleeps until reveil or the next host event, never spinning.
+  // Sleeps until reveil or the next host event, never spinning. A wake-up far later than asked
+  // for is a stall of the host's.
   void Dort(Montre::time_point reveil) {
-    const auto reste = reveil - Montre::now();
+    const auto avant = Montre::now();
+    const auto reste = reveil - avant;
     if (reste <= Montre::duration::zero()) return;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(reste).count();
     if (ms <= 0) {
       std::this_thread::sleep_until(reveil);  // less than a millisecond: SDL cannot wait that short
+      Reveil(reveil);
       return;
     }
+    const auto pas = std::min<long long>(ms, 1000);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(std::min<long long>(ms, 1000)))) {
+    const bool evenement = SDL_WaitEventTimeout(&e, int(pas));
+    Reveil(avant + std::chrono::milliseconds(pas));
+    if (evenement) {
       Traite(e);
       Pompe();
     }
+  }
+  void Reveil(Montre::time_point prevu) {
+    const auto t = Montre::now();
+    if (t - prevu >= Arret) {
+      OublieArret(t - prevu);
+      repris = 0;  // the stop, if one it was, is measured
+    }
+    enVie_ = t;
   }
 
   void Pompe() {
@@ -281,7 +367,7 @@ class FrontalFenetre final : public Frontal {
           MesureFenetre();
         break;
       case SDL_KEYDOWN:
-        Appui(e.key.keysym);
+        Appui(e.key.keysym, e.key.repeat != 0);
         break;
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
@@ -294,13 +380,18 @@ class FrontalFenetre final : public Frontal {
     }
   }
 
-  void Appui(const SDL_Keysym& k) {
+  void Appui(const SDL_Keysym& k, bool repetee) {
     texteAttendu_ = false;
     const uint16_t mod = k.mod;
     if (k.scancode == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) {
       plein_ = !plein_;
       SDL_SetWindowFullscreen(fenetre_, plein_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       MesureFenetre();
+      return;
+    }
+    // The machine's pace keys, never the program's; a held key steps once.
+    if ((k.scancode == SDL_SCANCODE_F11 || k.scancode == SDL_SCANCODE_F12) && (mod & KMOD_CTRL)) {
+      if (!repetee) ChangeVitesseDUnPas(k.scancode == SDL_SCANCODE_F12);
       return;
     }
     // Ctrl+F9 stops the run at any moment, as closing the window does.
@@ -350,6 +441,11 @@ class FrontalFenetre final : public Frontal {
   bool aRedessiner_ = true;
   Moniteur::Echelle echelle_;
   Presentation::HorlogeTrames horloge_{InstantDe(Montre::now())};  // from the window's opening
+  Montre::time_point enVie_;    // the last frame or wake-up: the program had host time then
+  Montre::duration oublie_{};   // the stalls left out of the machine's clock so far
+  struct sigaction avantReprise_ {};
+  bool titreVitesse_ = false;   // the title says the pace until finTitreVitesse_
+  Montre::time_point finTitreVitesse_;
   unsigned trames_ = 0;
   Presentation::FileTouches file_;
   bool texteAttendu_ = false;

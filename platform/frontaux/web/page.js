@@ -143,6 +143,18 @@
     Decrit(largeur, hauteur);
   }
 
+  // The title says what the demo waits for, or for two seconds after a pace key the pace asked
+  // for.
+  let titreEtat = 'DemoFondu', titreVitesse = null, finTitreVitesse = null;
+  function Intitule() { document.title = titreVitesse || titreEtat; }
+  const NomsVitesses = { '386': '386', '486': '486', hote: 'host speed' };
+  function VitesseDemandee(v) {
+    titreVitesse = 'DemoFondu: ' + NomsVitesses[v];
+    clearTimeout(finTitreVitesse);
+    finTitreVitesse = setTimeout(() => { titreVitesse = null; Intitule(); }, 2000);
+    Intitule();
+  }
+
   const Etats = {
     chargement: () => 'Loading the program…',
     travail: () => 'The demo is running.',
@@ -159,7 +171,8 @@
     if (nom === 'touche') fondu.attentes++;
     if (nom === 'fin') fondu.code = valeur;
     etat.textContent = Etats[nom](valeur);
-    document.title = nom === 'touche' ? 'DemoFondu: press a key' : 'DemoFondu';
+    titreEtat = nom === 'touche' ? 'DemoFondu: press a key' : 'DemoFondu';
+    Intitule();
     boutonRejouer.hidden = nom !== 'fin';
     if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur);
   }
@@ -243,6 +256,7 @@
       fonduPresente: Presente,
       fonduEtat: Etat,
       fonduVitesse: Vitesse,
+      fonduVitesseDemandee: VitesseDemandee,
       fonduArret: (ms) => fondu.arrets.push(ms),
       fonduReglages: [...reglages],
       fonduFichiers: fichiers,

@@ -40,6 +40,10 @@ EM_JS(void, PageEtat, (const char* etat, double valeur), {
 EM_JS(void, PageVitesse, (const char* vitesse), {
   if (Module['fonduVitesse']) Module['fonduVitesse'](UTF8ToString(vitesse));
 });
+// A pace key was pressed: the pace asked for, which the title says for two seconds.
+EM_JS(void, PageVitesseDemandee, (const char* vitesse), {
+  if (Module['fonduVitesseDemandee']) Module['fonduVitesseDemandee'](UTF8ToString(vitesse));
+});
 // The browser's own clock, stalls included; and a stall the page's clock is to leave out.
 EM_JS(double, HeureNavigateur, (), { return performance.now(); });
 EM_JS(void, RetientArret, (double ms), {
@@ -184,6 +188,14 @@ class FrontalWeb final : public Frontal {
   static EM_BOOL Appui(int, const EmscriptenKeyboardEvent* e, void* donnees) {
     auto* f = static_cast<FrontalWeb*>(donnees);
     if (e->metaKey) return EM_FALSE;  // the system's own shortcuts
+    // Ctrl+F11 and Ctrl+F12 are the machine's pace keys, as in the window: one step slower or
+    // faster from the program's next access through the machine, never a key for the program,
+    // nor for the browser (F11 alone stays its fullscreen). A held key steps once.
+    const bool plusLent = std::strcmp(e->code, "F11") == 0, plusVite = std::strcmp(e->code, "F12") == 0;
+    if (e->ctrlKey && !e->altKey && (plusLent || plusVite)) {
+      if (!e->repeat) PageVitesseDemandee(NomVitesse(Cadence::ChangeVitesseDUnPas(plusVite)));
+      return EM_TRUE;
+    }
     const auto t = ToucheNavigateur(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey);
     if (!t) return EM_FALSE;
     f->Enfile(*t);
@@ -212,6 +224,7 @@ std::string Accepte(std::string_view variable) {
 
 bool FenetrePossible() { return PageAEcran(); }
 void PasseAuProgrammeFenetre(char**) {}
+// Run outside a page (under Node), the program has no screen to show.
 std::string RaisonSansFenetre() { return "no canvas to draw on (run outside the page)"; }
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
