@@ -156,6 +156,7 @@ class FrontalFenetre final : public Frontal {
   // force: draw even when the screen has not changed since the last frame.
   void Presente(bool force) {
     ++trames_;
+    Enregistrement::RegardeTrame();
     const bool curseur = Rendu::CurseurVisible(trames_);
     const bool clignotement = Rendu::ClignotementVisible(trames_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
