@@ -95,8 +95,8 @@ int Ferme(const char* identifiant) {
 
 // Every frame of the film (start and length in centiseconds, gray or not), then, for each
 // capture, the first run of frames that show it (the text cursor's blinking aside: a text frame
-// shows the capture when at most one cell differs) as "capture <name> <start> <length> <length
-// of the frame before>", or "capture <name> absent".
+// shows the capture when at most one cell differs) as "capture <name> <start> <length> <frames>
+// <length of the frame before>", or "capture <name> absent".
 int DecritFilm(const char* chemin, char** captures, int nombre) {
   const Aide::Film film = Aide::LitFilm(chemin);
   if (film.Images.empty()) {
@@ -126,7 +126,7 @@ int DecritFilm(const char* chemin, char** captures, int nombre) {
     std::size_t j = i;
     int duree = 0;
     while (j < film.Images.size() && montre(j)) duree += film.DelaisCs[j++];
-    std::printf("capture %s %d %d %d\n", captures[c], debuts[i], duree, i > 0 ? film.DelaisCs[i - 1] : 0);
+    std::printf("capture %s %d %d %zu %d\n", captures[c], debuts[i], duree, j - i, i > 0 ? film.DelaisCs[i - 1] : 0);
   }
   return 0;
 }
