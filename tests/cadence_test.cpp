@@ -307,6 +307,30 @@ TEST_F(FramesPaced, APictureIsShownBeingDrawnRowByRowBeforeItsPaletteArrives) {
   EXPECT_NE(palette, defaut);
 }
 
+// A key wait with instant waits is the two seconds a person takes to read and press: the clock
+// moves on by exactly that, and paced only its first retrace is presented, so that the screen
+// stays still for the rest (a film holds it as one frame); at host speed the same two seconds.
+TEST_F(FramesPaced, AnInstantKeyWaitIsTwoSecondsWithOnlyItsFirstRetracePresented) {
+  for (const Vitesse vitesse : {Vitesse::Pc386, Vitesse::Pc486, Vitesse::Hote}) {
+    Aide::Demarre(ReglagesA(vitesse));
+    images.clear();
+    const uint64_t avant = Pc::Horloge::Maintenant();
+    Pc::Registres r;
+    Pc::Interruption(0x16, r);
+    EXPECT_EQ(r.ax, 0x1C0D);  // Entree: no key was scripted
+    const uint64_t ecoule = Pc::Horloge::Maintenant() - avant;
+    if (vitesse == Vitesse::Hote) {
+      EXPECT_GE(ecoule, 2000000u);
+      EXPECT_LT(ecoule, 2500000u);
+      EXPECT_TRUE(images.empty());
+      continue;
+    }
+    EXPECT_EQ(ecoule, 2000000u);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LE(images[0].Micros - avant, uint64_t(1000000 / 70 + 1));
+  }
+}
+
 TEST(Cadence, WithRealWaitsAPacedRunLastsWhatItsClockShows) {
   Aide::Allume(ReglagesA(Vitesse::Pc386, false));
   FixeMode(0x0013);

@@ -7,11 +7,14 @@
 #   internes  the in-process window tests of fondu_tests (which need a display)
 #   complet   a complete run, keys pressed at both key waits (host speed: the pace is not tested)
 #   cadence   the same run at the default pace, the window fed a frame at each retrace
-#   echec     a failed run with square pixels: the report stays until a key, the code kept
+#   echec     a failed run with square pixels: the report stays until a key (and in a Ctrl+F6
+#             film as long), the code kept
 #   ferme     closing the window ends the run with 255
 #   arret     Ctrl+F9 ends the run with 255
 #   vitesse   Ctrl+F12 mid-morph at the default pace: the rest of the morph at the 486's pace
 #   pause     the process stopped for 3 s mid-morph: the machine's clock resumes where it stood
+#   film      FONDU_FILM and a Ctrl+F6 film of a run at the default pace, keys pressed at known
+#             times: each key wait's screen filmed from when the window showed it until the key
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
 PARTIE=$1
@@ -149,11 +152,20 @@ done
 WID=$(fenetre)
 verifie_ecran "$WID" photo.png captures/001-fin.png carre
 kill -0 $PID 2>/dev/null || echec "the window did not stay open on the report"
+# A film started on the report shows it, as the window does, until the key.
+touche "$WID" ctrl+F6
+c=$(maintenant_cs)
+sleep 1
 touche "$WID" Escape
+k=$(maintenant_cs)
 wait $PID
 code=$?
 [ $code -eq 2 ] || echec "exit code $code for a missing picture (2 expected)"
 grep -q 'Aube' erreurs.txt || echec "the report is not mirrored on standard error"
+set -- $(montre captures/film-001.gif captures/001-fin.png)
+[ $# -eq 4 ] || echec "the Ctrl+F6 film never shows the report"
+verifie_duree "The report in the Ctrl+F6 film" "$2" $((k - c))
+[ "$3" -ge 3 ] || echec "the cursor does not blink on the report in the Ctrl+F6 film ($3 frames)"
 }
 
 # Closing the window ends the run at once with code 255 and one line saying so.
@@ -318,6 +330,80 @@ inferieur "$attente" "$plancher" && echec "the machine raced after the stop: its
 return 0
 }
 
+# Now, in centiseconds of the host's clock.
+maintenant_cs() { echo $(($(date +%s%N) / 10000000)); }
+# Waits for a file, looking every 20 ms, for up to 60 s.
+guette_fichier() {
+  n=0
+  while [ ! -f "$1" ]; do
+    n=$((n + 1))
+    [ $n -gt 3000 ] && return 1
+    kill -0 "$PID" 2>/dev/null || [ -f "$1" ] || return 1
+    sleep 0.02
+  done
+}
+# The film's run of frames showing a capture: "start length frames before" in centiseconds.
+montre() { "$OUTIL" film "$1" "$2" | awk '$1 == "capture" && $3 != "absent" { print $3, $4, $5, $6 }'; }
+# verifie_duree WHAT MEASURED EXPECTED: the film showed it as long as the window did, within
+# what polling for the capture and sending the key may add (-10 cs, +30 cs).
+verifie_duree() {
+  [ "$2" -ge $(($3 - 10)) ] && [ "$2" -le $(($3 + 30)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
+  echo "$1: $2 cs, the window $3 cs"
+}
+
+# A run at the default pace with FONDU_FILM, and Ctrl+F6 pressed at the first key wait; the
+# keys come at known times. Both films show "Fin du fondu" from the key wait's start (the film
+# of FONDU_FILM at the same time of the machine's clock as a headless film does: the pace made
+# the same frames until then) until the key, and the duration, the text cursor blinking as the
+# window showed it, until the last key.
+film() {
+mkdir "$DOSSIER/film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/film/" && cd "$DOSSIER/film" || exit 1
+FONDU_ECRAN=aucun FONDU_FILM=sans_fenetre.gif FONDU_CAPTURES=sans_fenetre "$PROGRAMME" >/dev/null 2>&1 ||
+  echec "the headless run failed"
+FONDU_ECRAN=fenetre FONDU_FILM=film.gif FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+guette_fichier captures/001-touche.png || echec "no first key wait"
+t1=$(maintenant_cs)
+WID=$(fenetre)
+touche "$WID" ctrl+F6
+c1=$(maintenant_cs)
+sleep 1.5
+touche "$WID" space
+k1=$(maintenant_cs)
+guette_fichier captures/002-touche.png || echec "no second key wait"
+t2=$(maintenant_cs)
+sleep 2.5
+touche "$WID" Return
+k2=$(maintenant_cs)
+wait $PID
+code=$?
+[ $code -eq 0 ] || echec "exit code $code after a complete run"
+[ -f captures/film-001.gif ] || echec "no Ctrl+F6 film"
+set -- $(montre sans_fenetre.gif sans_fenetre/001-touche.png)
+debut=$1
+set -- $(montre film.gif captures/001-touche.png)
+[ $# -eq 4 ] || echec "FONDU_FILM's film never shows \"Fin du fondu\""
+# The pace made the same frames as headless until the key wait: the same start, unless the host
+# fell behind the PC (a loaded host, a sanitizer build), whose clock then joins the host's at the
+# key wait, when the window shows it. Its length, from the wait to the key, holds either way.
+[ "$1" -ge $((debut - 3)) ] || echec "\"Fin du fondu\" starts at $1 cs in FONDU_FILM's film, at $debut cs headless"
+[ "$1" -le $((debut + 3)) ] || echo "the host fell $(($1 - debut)) cs behind the PC before the first key wait"
+echo "\"Fin du fondu\" in FONDU_FILM's film from $1 cs, headless from $debut cs"
+verifie_duree "\"Fin du fondu\" in FONDU_FILM's film" "$2" $((k1 - t1))
+set -- $(montre film.gif captures/002-touche.png)
+[ $# -eq 4 ] || echec "FONDU_FILM's film never shows the duration"
+verifie_duree "The duration in FONDU_FILM's film" "$2" $((k2 - t2))
+[ "$3" -ge 3 ] || echec "the cursor does not blink on the duration in FONDU_FILM's film ($3 frames)"
+set -- $(montre captures/film-001.gif captures/001-touche.png)
+[ $# -eq 4 ] || echec "the Ctrl+F6 film never shows \"Fin du fondu\""
+verifie_duree "\"Fin du fondu\" in the Ctrl+F6 film" "$2" $((k1 - c1))
+set -- $(montre captures/film-001.gif captures/002-touche.png)
+[ $# -eq 4 ] || echec "the Ctrl+F6 film never shows the duration"
+verifie_duree "The duration in the Ctrl+F6 film" "$2" $((k2 - t2))
+[ "$3" -ge 3 ] || echec "the cursor does not blink on the duration in the Ctrl+F6 film ($3 frames)"
+return 0
+}
+
 partie() {
   case $PARTIE in
     internes) internes ;;
@@ -329,6 +415,7 @@ partie() {
     vitesse) vitesse ;;
     pause) pause ;;
     fermees) sorties_fermees ;;
+    film) film ;;
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac
 }

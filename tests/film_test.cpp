@@ -1,5 +1,4 @@
 // The film: a GIF that another reader (giflib's decoder) plays as the run went, whole or absent.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "demo/demofondu.h"
@@ -15,86 +15,22 @@
 #include "platform/machine.h"
 #include "platform/materiel/video.h"
 #include "platform/programme/pc.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/horloge.h"
 #include "platform/materiel/vga.h"
 #include "tests/aide.h"
+#include "tests/aide/gif.h"
 #include "tests/aide/png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The film as a player shows it: each frame's whole 640x400 RGB picture and its delay.
-struct Film {
-  int Largeur = 0, Hauteur = 0;
-  std::vector<std::vector<uint8_t>> Images;
-  std::vector<int> DelaisCs;
-};
-
-Film LitFilm(const fs::path& chemin) {
-  Film f;
-  int erreur = 0;
-  GifFileType* gif = DGifOpenFileName(chemin.c_str(), &erreur);
-  if (!gif) return f;
-  if (DGifSlurp(gif) != GIF_OK) {
-    DGifCloseFile(gif, &erreur);
-    return f;
-  }
-  f.Largeur = gif->SWidth;
-  f.Hauteur = gif->SHeight;
-  std::vector<uint8_t> toile(std::size_t(f.Largeur) * f.Hauteur * 3, 0);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const GifImageDesc& d = image.ImageDesc;
-    const ColorMapObject* carte = d.ColorMap ? d.ColorMap : gif->SColorMap;
-    for (int y = 0; y < d.Height; ++y)
-      for (int x = 0; x < d.Width; ++x) {
-        const GifColorType c = carte->Colors[image.RasterBits[std::size_t(y) * d.Width + x]];
-        uint8_t* p = toile.data() + (std::size_t(d.Top + y) * f.Largeur + (d.Left + x)) * 3;
-        p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
-      }
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(gif, i, &gcb);
-    f.Images.push_back(toile);
-    f.DelaisCs.push_back(gcb.DelayTime);
-  }
-  DGifCloseFile(gif, &erreur);
-  return f;
-}
-
-// A mode 13h capture as the film shows it: every pixel 2x2, in the capture's palette.
-std::vector<uint8_t> Double(const Aide::Png& capture) {
-  std::vector<uint8_t> rgb(640 * 400 * 3);
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const auto& c = capture.Palette[capture.Pixels[std::size_t(y / 2) * 320 + x / 2]];
-      std::memcpy(&rgb[(std::size_t(y) * 640 + x) * 3], c.data(), 3);
-    }
-  return rgb;
-}
-
-// A 720x400 text capture in 8-dot cells: the ninth dot of each cell left out.
-std::vector<uint8_t> HuitPoints(const Aide::Png& capture) {
-  std::vector<uint8_t> rgb;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 720; ++x)
-      if (x % 9 != 8) rgb.insert(rgb.end(), &capture.Pixels[(std::size_t(y) * 720 + x) * 3],
-                                 &capture.Pixels[(std::size_t(y) * 720 + x) * 3] + 3);
-  return rgb;
-}
-
-// Pixels of two 640x400 RGB pictures that differ, outside the cell at colonne, ligne (the
-// cursor blinks there).
-int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int colonne = -1, int ligne = -1) {
-  int n = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 640; ++x) {
-      if (x / 8 == colonne && y / 16 == ligne) continue;
-      const std::size_t i = (std::size_t(y) * 640 + x) * 3;
-      n += std::memcmp(&a[i], &b[i], 3) != 0;
-    }
-  return n;
-}
+using Aide::Differences;
+using Aide::Double;
+using Aide::Film;
+using Aide::HuitPoints;
+using Aide::LitFilm;
 
 TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   Aide::DossierCourant dossier;
@@ -141,6 +77,74 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
     EXPECT_TRUE(e.path().filename() == "run.gif" || e.path().filename() == "captures" ||
                 e.path().extension() == ".pcx")
         << e.path();
+}
+
+// The screen the morph starts from, as the film shows it: the gray Brume (every row converted,
+// the gray ramp in the DAC), made by the program's own modules.
+std::vector<uint8_t> BrumeGrise() {
+  Aide::DossierCourant dossier;
+  Aide::CopieImages(dossier.Dossier.Chemin);
+  Aide::Demarre();
+  Ecran13::ActiveMode13();
+  for (const char* nom : {"Aube", "Brume"}) {
+    Pcx::AffichePcx(0, 0, nom);
+    DemoFondu::NiveauxDeGris();
+  }
+  const uint8_t* ecran = Pc::Acces({0xA000, 0}, 64000);
+  const uint8_t* dac = Pc::Dac::Entrees();
+  std::vector<uint8_t> rgb(640 * 400 * 3);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const uint8_t v = dac[3 * ecran[(y / 2) * 320 + x / 2] + k];
+        rgb[(std::size_t(y) * 640 + x) * 3 + k] = uint8_t((v << 2) | (v >> 4));
+      }
+  return rgb;
+}
+
+// A headless film at every pace shows each still screen as the PC showed it, for as long: every
+// frame of a second or more is gray (the demo's still screens are: the two pauses, "Fin du
+// fondu", the duration in text mode), the pause before the morph holds the gray Brume the morph
+// starts from, whatever the program did since the last frame, and each key wait stays on screen
+// the two seconds a person takes, the duration's being the film's last frame.
+TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
+  const std::vector<uint8_t> brume = BrumeGrise();
+  const std::pair<Pc::Cadence::Vitesse, const char*> vitesses[] = {
+      {Pc::Cadence::Vitesse::Pc386, "386"}, {Pc::Cadence::Vitesse::Pc486, "486"}, {Pc::Cadence::Vitesse::Hote, "hote"}};
+  for (const auto& [vitesse, nom] : vitesses) {
+    Aide::DossierCourant dossier;
+    Aide::CopieImages(dossier.Dossier.Chemin);
+    Pc::Reglages r;
+    r.Vitesse = vitesse;
+    r.Captures = (dossier / "captures").string();
+    r.Film = (dossier / "run.gif").string();
+    fs::create_directories(r.Captures);
+    std::string erreur;
+    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+    ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0) << nom;
+    const uint16_t curseur = Pc::Vga::PositionCurseur();
+    const Film film = LitFilm(dossier / "run.gif");
+    ASSERT_FALSE(film.Images.empty()) << nom;
+    // The still screens: the two pauses, the settled end of the morph at the PC's paces, the two
+    // key waits.
+    std::vector<std::size_t> longues;
+    for (std::size_t i = 0; i < film.Images.size(); ++i) {
+      if (film.DelaisCs[i] < 100) continue;
+      longues.push_back(i);
+      EXPECT_TRUE(Aide::ToutGris(film.Images[i])) << nom << ": frame " << i << " of " << film.DelaisCs[i] << " cs";
+    }
+    ASSERT_GE(longues.size(), 4u) << nom;
+    ASSERT_GE(film.DelaisCs[longues[1]], 190) << nom;
+    EXPECT_EQ(Differences(film.Images[longues[1]], brume), 0) << nom << ": the pause before the morph";
+    const std::size_t n = film.Images.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_GE(film.DelaisCs[n - 2], 190) << nom << ": \"Fin du fondu\"";
+    EXPECT_GE(film.DelaisCs[n - 1], 190) << nom << ": the duration";
+    const auto fin = Double(Aide::LitPng(dossier / "captures" / "001-touche.png"));
+    EXPECT_EQ(Differences(film.Images[n - 2], fin), 0) << nom << ": \"Fin du fondu\"";
+    const auto duree = HuitPoints(Aide::LitPng(dossier / "captures" / "002-touche.png"));
+    EXPECT_EQ(Differences(film.Images.back(), duree, curseur % 80, curseur / 80), 0) << nom << ": the duration";
+  }
 }
 
 // Rows of a 640x400 frame drawn from the top: one past the last 320x200 row holding a pixel that

@@ -1,6 +1,8 @@
 // The relay the devices hold and the film recorders it feeds. A film looks at the screen once
-// at each VGA frame the machine's clock reaches: paced, at every retrace the clock passes; at
-// host speed, whenever the program calls the machine or a key wait begins.
+// at each VGA frame the machine's clock reaches (paced, at every retrace the clock passes; at
+// host speed, whenever the program calls the machine), at the start of every wait (the screen
+// the wait shows, whatever the program did since the last frame), and, while the machine makes
+// no frames of its own (a key wait in the window, a report left on it), at the window's.
 #include "platform/frontaux/enregistrement.h"
 
 #include <cstdio>
@@ -31,13 +33,25 @@ class Filmeur {
     film_.reset();
     return false;
   }
-  // At host speed: the frame of this instant, once.
+  // The screen at this machine time.
+  void Regarde(uint64_t instant) {
+    if (!Ouvert()) return;
+    derniere_ = Trames::De(int64_t(instant));
+    film_->Regarde(instant);
+  }
+  // At host speed: the frame of this instant, once, from its start.
   void TrameHote() {
     if (!Ouvert() || Cadence::Cadencee()) return;
     const int64_t trame = Trames::De(int64_t(Horloge::Maintenant()));
     if (trame == derniere_) return;
     derniere_ = trame;
     film_->Regarde(uint64_t(Trames::Debut(trame)));
+  }
+  // A frame the window presented, once a frame of the machine's clock.
+  void TrameFenetre() {
+    if (!Ouvert()) return;
+    const uint64_t maintenant = Horloge::Maintenant();
+    if (Trames::De(int64_t(maintenant)) != derniere_) Regarde(maintenant);
   }
   // Paced: the retrace the clock has just passed.
   void Retrace(uint64_t microsecondes) {
@@ -46,9 +60,7 @@ class Filmeur {
   // Ends the film at the machine's present time; false with the reason.
   bool Ferme(std::string& raison) {
     if (!Ouvert()) return true;
-    const uint64_t fin = Horloge::Maintenant();
-    film_->Regarde(fin);
-    const bool bon = film_->Ferme(fin, raison);
+    const bool bon = film_->Ferme(Horloge::Maintenant(), raison);
     film_.reset();
     return bon;
   }
@@ -65,10 +77,26 @@ class Filmeur {
 std::unique_ptr<Frontal> installe = CreeFrontalAucun();
 Filmeur filmReglage;  // FONDU_FILM
 Filmeur filmTouche;   // Ctrl+F6
+// The front end is waiting for a key or showing a report: the program is not running, and the
+// window's frames are the only ones.
+bool horsProgramme = false;
+
+struct HorsProgramme {
+  HorsProgramme() { horsProgramme = true; }
+  ~HorsProgramme() { horsProgramme = false; }
+  HorsProgramme(const HorsProgramme&) = delete;
+  HorsProgramme& operator=(const HorsProgramme&) = delete;
+};
 
 void Trames() {
   filmReglage.TrameHote();
   filmTouche.TrameHote();
+}
+
+void Regarde() {
+  const uint64_t maintenant = Horloge::Maintenant();
+  filmReglage.Regarde(maintenant);
+  filmTouche.Regarde(maintenant);
 }
 
 void TermineFilmTouche() {
@@ -89,17 +117,24 @@ class RelaisFrontal final : public Frontal {
   }
   void DebutAttenteTouche() override {
     Captures::Prend("touche");
-    Trames();
+    Regarde();
     installe->DebutAttenteTouche();
   }
-  std::optional<Touche> AttendTouche() override { return installe->AttendTouche(); }
+  void DebutAttente() override { Regarde(); }
+  std::optional<Touche> AttendTouche() override {
+    const HorsProgramme dehors;
+    return installe->AttendTouche();
+  }
   void Attend(uint64_t microsecondes) override { installe->Attend(microsecondes); }
   void RetourVertical(uint64_t microsecondes) override {
     installe->RetourVertical(microsecondes);
     filmReglage.Retrace(microsecondes);
     filmTouche.Retrace(microsecondes);
   }
-  void Termine(uint8_t code) override { installe->Termine(code); }
+  void Termine(uint8_t code) override {
+    const HorsProgramme dehors;
+    installe->Termine(code);
+  }
 };
 RelaisFrontal relais;
 
@@ -132,8 +167,17 @@ void Termine() {
                  raison.c_str());
 }
 
+void RegardeTrame() {
+  if (!horsProgramme) return;
+  // The user's time passes on the paced clock as it will once the key comes.
+  Horloge::RejointHote();
+  filmReglage.TrameFenetre();
+  filmTouche.TrameFenetre();
+}
+
 void BasculeFilm(const std::string& captures) {
   namespace fs = std::filesystem;
+  if (horsProgramme) Horloge::RejointHote();
   if (filmTouche.Ouvert()) {
     TermineFilmTouche();
     return;

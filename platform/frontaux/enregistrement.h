@@ -11,7 +11,7 @@
 namespace Pc::Enregistrement {
 
 // The front end the devices hold: every call goes on to the installed front end, and the
-// recorders see the screen at key waits and at each VGA frame of the machine's clock.
+// recorders see the screen at each VGA frame of the machine's clock and when a wait begins.
 Frontal& Relais();
 // The front end the relay hands on to; nullptr: headless. A film of Ctrl+F6 still running
 // ends, whole, with the front end it was started in.
@@ -22,6 +22,11 @@ void Installe(std::unique_ptr<Frontal> frontal);
 bool Allume(const Reglages& reglages, std::string& erreur);
 // The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time.
 void Termine();
+
+// The window presents a frame. While it waits for a key or shows a report the machine makes no
+// frames of its own: the films then take the window's, at the machine's time (the paced clock
+// following the host's meanwhile, as it does once the key comes).
+void RegardeTrame();
 
 // Ctrl+F6: starts a film of the screen into dossier (film-NNN.gif under the first free number),
 // or ends the one running; each said on standard error as an absolute path.

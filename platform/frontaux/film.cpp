@@ -108,8 +108,28 @@ struct Enregistreur::Etat {
   Rendu::EcranVu vu;             // the screen the last frame looked at
   std::optional<Trame> attente;  // shown now, its end not known yet
   bool premiere = true;
+  uint64_t trameVue = 0;         // the VGA frame the last look was at (it set the blinking)
   Canevas ecrite;                // what the film shows after the frames written so far
   std::string raison;            // why the film could not be written, from the first failure
+
+  // Looks at the screen at this machine time, the blinking as at this VGA frame: a changed
+  // screen starts a frame, or replaces one shown for less than players show.
+  void Regarde(uint64_t instant, uint64_t trame) {
+    if (!gif) return;
+    // The recorders look in the machine's time order; an instant before the frame shown now
+    // (a look dated at its frame's start) counts as that frame's start.
+    if (attente) instant = std::max(instant, attente->debut);
+    trameVue = trame;
+    const bool change = vu.Change(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
+    if (attente && !change) return;
+    Canevas c = CanevasEcran(trame);
+    if (attente && instant - attente->debut < DelaiMinimumUs) {
+      attente->canevas = std::move(c);  // merged: the later screen kept, shown from the earlier time
+      return;
+    }
+    TermineAttente(instant);
+    attente = Trame{std::move(c), instant, 0};
+  }
 
   // The frame in wait ends at fin, and is written.
   void TermineAttente(uint64_t fin) {
@@ -228,24 +248,14 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
   return true;
 }
 
-void Enregistreur::Regarde(uint64_t instant) {
-  Etat& e = *etat_;
-  if (!e.gif) return;
-  const uint64_t trame = uint64_t(Trames::De(int64_t(instant)));
-  const bool change = e.vu.Change(Rendu::CurseurVisible(trame), Rendu::ClignotementVisible(trame));
-  if (e.attente && !change) return;
-  Canevas c = CanevasEcran(trame);
-  if (e.attente && instant - e.attente->debut < DelaiMinimumUs) {
-    e.attente->canevas = std::move(c);  // merged: the later screen kept, shown from the earlier time
-    return;
-  }
-  e.TermineAttente(instant);
-  e.attente = Etat::Trame{std::move(c), instant, 0};
-}
+void Enregistreur::Regarde(uint64_t instant) { etat_->Regarde(instant, uint64_t(Trames::De(int64_t(instant)))); }
 
 bool Enregistreur::Ferme(uint64_t instant, std::string& erreur) {
   Etat& e = *etat_;
   if (!e.gif) return false;
+  // What the program left on the screen since the last look ends the film; the blinking as last
+  // shown, since a blink at the very end would be a frame nobody saw.
+  e.Regarde(instant, e.trameVue);
   // The last screen lasts at least as long as players show a frame (the film then runs at most
   // that much past the end; the last key wait showed it for at least a frame).
   e.TermineAttente(std::max(instant, e.attente ? e.attente->debut + DelaiMinimumUs : instant));

@@ -36,8 +36,8 @@ class Enregistreur {
   bool Ouvert() const;
   // The VGA begins a frame at this machine time: the screen is looked at, and kept when changed.
   void Regarde(uint64_t instant);
-  // Ends the film at this machine time and renames it into place; false with the reason, the
-  // file then removed.
+  // Ends the film at this machine time on the screen as it stands (its blinking as last
+  // looked at) and renames it into place; false with the reason, the file then removed.
   bool Ferme(uint64_t instant, std::string& erreur);
 
  private:

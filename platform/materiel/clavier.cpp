@@ -21,6 +21,9 @@ Possede<Etat> Cree(const std::vector<Touche>& touches, Frontal& f) { return Poss
 Touche LitTouche() {
   Etat& e = Actuel();
   ++e.attentes;
+  // Paced with real waits, a host slower than the PC has left the clock behind its own: the
+  // wait's screen is taken at the host's time, when the window shows it.
+  Horloge::RejointHote();
   e.frontal->DebutAttenteTouche();
   Horloge::PasseAttenteTouche();
   if (e.suivante < e.script.size()) return e.script[e.suivante++];

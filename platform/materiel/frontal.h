@@ -17,6 +17,9 @@ class Frontal {
   virtual void Anime() = 0;
   // A BIOS key wait begins, before a scripted key or the keyboard answers it.
   virtual void DebutAttenteTouche() = 0;
+  // A wait begins (INT 15h, or the clock moved on to the next retrace for a program polling
+  // 3DAh): the screen stands as the wait will show it. Only the recorders need to hear of it.
+  virtual void DebutAttente() {}
   // The next key of the host keyboard, waiting for it (presenting meanwhile); nothing when the
   // front end has no keyboard (headless).
   virtual std::optional<Touche> AttendTouche() = 0;

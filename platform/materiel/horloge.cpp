@@ -16,7 +16,9 @@ namespace {
 using Stable = std::chrono::steady_clock;
 using Trames::DivisionEntiere;
 constexpr uint64_t MicrosParJour = 86400ull * 1000000ull;
-constexpr int64_t NanosParImage = Trames::Nano / Trames::ParSeconde;
+// A key wait with instant waits: the time a person at the PC takes to read the screen and press
+// a key (the demo's own pause).
+constexpr int64_t MicrosAttenteTouche = 2000000;
 // 1193182 / 65536 ticks a second: the tick count at a time t is t * Hertz / MicrosParTick.
 constexpr int64_t Hertz = 1193182, MicrosParTick = 65536ll * 1000000;
 
@@ -85,6 +87,8 @@ class HorlogeHote final : public Mecanisme {
       const uint64_t debutSuivante = uint64_t(Trames::Debut(k + 1));
       const uint64_t finRetrace = uint64_t(DivisionEntiere(k * Trames::Micro + 77000 + 69, 70));
       const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
+      // Polled outside the retrace, the program waits for the next one: a wait begins.
+      if (!dedans) c_.frontal->DebutAttente();
       decalage_ += int64_t(vers - t);
     }
     derniereSonde_ = vu;
@@ -97,7 +101,7 @@ class HorlogeHote final : public Mecanisme {
       c_.frontal->Attend(microsecondes);
   }
   void PasseAttenteTouche() override {
-    if (c_.instantanees) decalage_ += 1000000 / 35;
+    if (c_.instantanees) decalage_ += MicrosAttenteTouche;
   }
   void AjouteCout(uint64_t) override {}
   void RejointHote() override {}
@@ -153,9 +157,12 @@ class HorlogeCadencee final : public Mecanisme {
   void Attend(uint64_t microsecondes) override { AjouteCout(microsecondes * 1000); }
   void PasseAttenteTouche() override {
     if (!c_.instantanees) return;
-    // Frame by frame, so that each retrace on the way presents what the screen shows.
-    AjouteCout(NanosParImage);
-    AjouteCout(NanosParImage);
+    // The next retrace presents the screen the wait shows (a window sees it); the rest of the
+    // time passes as one still frame, as a person at the PC saw it while reading.
+    const int64_t fin = ecoule_ + MicrosAttenteTouche * 1000;
+    AjouteCout(uint64_t(prochaineRetrace_ - ecoule_));
+    if (ecoule_ < fin) ecoule_ = fin;
+    PlaceRetrace();
   }
   void AjouteCout(uint64_t nanosecondes) override {
     ecoule_ += int64_t(nanosecondes);
@@ -238,6 +245,7 @@ bool SondeRetrace() { return Actuel().mecanisme->SondeRetrace(); }
 void Attend(uint64_t microsecondes) {
   Etat& e = Actuel();
   e.derniereAttente = microsecondes;
+  e.commun.frontal->DebutAttente();
   e.mecanisme->Attend(microsecondes);
 }
 // For tests (tests/aide/machine.h).

@@ -36,7 +36,8 @@ bool EnRetrace();
 // retrace's start, or the end of this one), so that a program polling the port spins a few
 // reads, not against the host's clock.
 bool SondeRetrace();
-// INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval).
+// INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval). The
+// front end hears first that a wait begins, the screen standing as the wait shows it.
 void Attend(uint64_t microsecondes);
 
 // Paced: the clock moves on by the cost of an access. Each time it passes the start of a
@@ -54,8 +55,10 @@ void CaleHoteSurMachine();
 // machine's clock resumes where it stood, as after a pause, instead of catching up (following
 // the host: it never goes back past a time it has given; paced: it does not race to the host).
 void OublieArret(uint64_t microsecondes);
-// A BIOS key wait begins: with instant waits the clock moves on by two frames (1/35 s) before
-// the key is answered, so that every screen a key wait shows lasts long enough to be seen.
+// A BIOS key wait begins: with instant waits the clock moves on by 2 s before the key is
+// answered (the time a person at the PC takes to read and press), so that a film shows every
+// screen a key wait shows as long as that person saw it. Paced, only the first retrace of it
+// is presented: the screen stays still for the rest.
 void PasseAttenteTouche();
 
 }  // namespace Pc::Horloge

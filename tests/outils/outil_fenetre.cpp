@@ -1,7 +1,9 @@
 // Helper of the window test under a virtual X server: checks a screen shot of the window against
-// the machine's capture of the same moment, and closes a window as a user would.
+// the machine's capture of the same moment, closes a window as a user would, and tells how long
+// a film showed each capture.
 //   outil_fenetre compare <shot.png> <capture.png> 4:3|carre
 //   outil_fenetre ferme <window id>
+//   outil_fenetre film <film.gif> <capture.png>...
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "tests/aide/gif.h"
 #include "tests/aide/png.h"
 
 namespace {
@@ -89,11 +93,52 @@ int Ferme(const char* identifiant) {
   return ErreurX ? 1 : 0;
 }
 
+// Every frame of the film (start and length in centiseconds, gray or not), then, for each
+// capture, the first run of frames that show it (the text cursor's blinking aside: a text frame
+// shows the capture when at most one cell differs) as "capture <name> <start> <length> <frames>
+// <length of the frame before>", or "capture <name> absent".
+int DecritFilm(const char* chemin, char** captures, int nombre) {
+  const Aide::Film film = Aide::LitFilm(chemin);
+  if (film.Images.empty()) {
+    std::fprintf(stderr, "cannot read the film %s\n", chemin);
+    return 2;
+  }
+  std::vector<int> debuts;
+  int t = 0;
+  for (std::size_t i = 0; i < film.Images.size(); ++i) {
+    debuts.push_back(t);
+    std::printf("frame %zu %d %d%s\n", i, t, film.DelaisCs[i], Aide::ToutGris(film.Images[i]) ? " gray" : "");
+    t += film.DelaisCs[i];
+  }
+  for (int c = 0; c < nombre; ++c) {
+    const std::vector<uint8_t> capture = Aide::CommeLeFilm(captures[c]);
+    if (capture.empty()) {
+      std::fprintf(stderr, "cannot read the capture %s\n", captures[c]);
+      return 2;
+    }
+    const auto montre = [&](std::size_t i) { return Aide::Differences(film.Images[i], capture) <= 8 * 16; };
+    std::size_t i = 0;
+    while (i < film.Images.size() && !montre(i)) ++i;
+    if (i == film.Images.size()) {
+      std::printf("capture %s absent\n", captures[c]);
+      continue;
+    }
+    std::size_t j = i;
+    int duree = 0;
+    while (j < film.Images.size() && montre(j)) duree += film.DelaisCs[j++];
+    std::printf("capture %s %d %d %zu %d\n", captures[c], debuts[i], duree, j - i, i > 0 ? film.DelaisCs[i - 1] : 0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], std::strcmp(argv[4], "carre") == 0);
   if (argc == 3 && std::strcmp(argv[1], "ferme") == 0) return Ferme(argv[2]);
-  std::fprintf(stderr, "usage: outil_fenetre compare <shot.png> <capture.png> 4:3|carre | ferme <window id>\n");
+  if (argc >= 3 && std::strcmp(argv[1], "film") == 0) return DecritFilm(argv[2], argv + 3, argc - 3);
+  std::fprintf(stderr,
+               "usage: outil_fenetre compare <shot.png> <capture.png> 4:3|carre | ferme <window id> | "
+               "film <film.gif> <capture.png>...\n");
   return 2;
 }

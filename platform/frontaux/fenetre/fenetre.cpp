@@ -196,6 +196,7 @@ class FrontalFenetre final : public Frontal {
       Intitule(enAttente_);
     }
     ++trames_;
+    Enregistrement::RegardeTrame();
     const bool curseur = Rendu::CurseurVisible(trames_);
     const bool clignotement = Rendu::ClignotementVisible(trames_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);

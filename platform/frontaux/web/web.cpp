@@ -109,6 +109,8 @@ class FrontalWeb final : public Frontal {
   }
 
   std::optional<Touche> AttendTouche() override {
+    // The screen the wait shows is on the canvas before the page says it waits.
+    Presente(false);
     PageEtat("touche", 0);
     while (file_.Vide()) Dort(Prochaine());
     const Touche t = file_.Retire();
