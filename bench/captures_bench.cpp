@@ -40,11 +40,61 @@ const fs::path& Dossier() {
   return dossier;
 }
 
+// libpng as the captures used it before the encoder: no filter, level 2, memory level 5.
+void EncodeLibpng(const Pc::Rendu::Image& image, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    sortie.clear();
+    return;
+  }
+  png_set_write_fn(
+      png, &sortie,
+      [](png_structp p, png_bytep octets, png_size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        v->insert(v->end(), octets, octets + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(image.Largeur), png_uint_32(image.Hauteur), 8,
+               image.Indexee ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  if (image.Indexee) {
+    for (int i = 0; i < 256; ++i) palette[i] = {image.Palette[i][0], image.Palette[i][1], image.Palette[i][2]};
+    png_set_PLTE(png, info, palette, 256);
+  }
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 2);
+  png_set_compression_mem_level(png, 5);
+  png_write_info(png, info);
+  const size_t pas = size_t(image.Largeur) * (image.Indexee ? 1 : 3);
+  for (int y = 0; y < image.Hauteur; ++y) png_write_row(png, image.Pixels.data() + size_t(y) * pas);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
+// One capture written aside and renamed, its PNG made by the captures' encoder (range(0) 0), or
+// by libpng as the captures used it before (1, the same run's baseline: encoded in memory, then
+// written in one piece; libpng itself wrote its 8 KiB chunks to the same stream as they came).
+bool Capture(benchmark::State& etat, const std::string& chemin, const Pc::Rendu::Image& image) {
+  Pc::Aparte fichier(chemin);
+  if (etat.range(0) == 0) return fichier.EcritPng(image) && fichier.Publie();
+  static std::vector<uint8_t> png;
+  EncodeLibpng(image, png);
+  return !png.empty() && fichier.EcritOctets(png.data(), png.size()) && fichier.Publie();
+}
+
+void Etiquette(benchmark::State& etat) {
+  etat.SetLabel(etat.range(0) == 0 ? "zlib raw deflate + libdeflate checksums" : "libpng before");
+}
+
 void Ecrit(benchmark::State& etat, const Pc::Rendu::Image& image) {
   const std::string chemin = (Dossier() / "capture.png").string();
+  Etiquette(etat);
   for (auto _ : etat)
-    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(image) || !fichier.Publie())
-      etat.SkipWithError("the capture could not be written");
+    if (!Capture(etat, chemin, image)) etat.SkipWithError("the capture could not be written");
   etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
 }
 
@@ -61,7 +111,7 @@ void BM_CaptureTexte_Duree(benchmark::State& etat) {
   Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   Ecrit(etat, Pc::Rendu::ImageEcran(false, true));
 }
-BENCHMARK(BM_CaptureTexte_Duree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexte_Duree)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // Every cell a different character and colour pair.
 void BM_CaptureTexte_Pleine(benchmark::State& etat) {
@@ -73,18 +123,18 @@ void BM_CaptureTexte_Pleine(benchmark::State& etat) {
   }
   Ecrit(etat, Pc::Rendu::ImageEcran(false, true));
 }
-BENCHMARK(BM_CaptureTexte_Pleine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexte_Pleine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The whole text capture as a key wait takes it: the screen drawn, then encoded and written.
 void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
   if (!Allume(etat)) return;
   Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   const std::string chemin = (Dossier() / "capture.png").string();
+  Etiquette(etat);
   for (auto _ : etat)
-    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(Pc::Rendu::ImageEcran(false, true)) || !fichier.Publie())
-      etat.SkipWithError("the capture could not be written");
+    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true))) etat.SkipWithError("the capture could not be written");
 }
-BENCHMARK(BM_CaptureTexte_Duree_Complete)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexte_Duree_Complete)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The same cold, as a run takes it once: before each capture, untimed, the machine powered on
 // again and 64 MiB written, which pushes the screen, the font, the drawn picture and zlib's
@@ -93,6 +143,7 @@ BENCHMARK(BM_CaptureTexte_Duree_Complete)->Unit(benchmark::kMicrosecond);
 void BM_CaptureTexte_Duree_Froide(benchmark::State& etat) {
   const std::string chemin = (Dossier() / "capture.png").string();
   static std::vector<uint8_t> balai(64u << 20);
+  Etiquette(etat);
   for (auto _ : etat) {
     etat.PauseTiming();
     if (!Allume(etat)) return;
@@ -100,11 +151,10 @@ void BM_CaptureTexte_Duree_Froide(benchmark::State& etat) {
     for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
     benchmark::ClobberMemory();
     etat.ResumeTiming();
-    if (Pc::Aparte fichier(chemin); !fichier.EcritPng(Pc::Rendu::ImageEcran(false, true)) || !fichier.Publie())
-      etat.SkipWithError("the capture could not be written");
+    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true))) etat.SkipWithError("the capture could not be written");
   }
 }
-BENCHMARK(BM_CaptureTexte_Duree_Froide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexte_Duree_Froide)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // zlib's Adler-32, which zlib's own wrapper runs over every raw byte of a capture, against
 // libdeflate's, which the encoder uses, over the 720x400 text screen's rows as the PNG holds
@@ -246,42 +296,7 @@ bool MontreAube(benchmark::State& etat) {
 void BM_CaptureMode13h_Aube(benchmark::State& etat) {
   if (MontreAube(etat)) Ecrit(etat, Pc::Rendu::ImageEcran(false, true));
 }
-BENCHMARK(BM_CaptureMode13h_Aube)->Unit(benchmark::kMicrosecond);
-
-// libpng as the captures used it before the encoder: no filter, level 2, memory level 5.
-void EncodeLibpng(const Pc::Rendu::Image& image, std::vector<uint8_t>& sortie) {
-  sortie.clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    sortie.clear();
-    return;
-  }
-  png_set_write_fn(
-      png, &sortie,
-      [](png_structp p, png_bytep octets, png_size_t n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-        v->insert(v->end(), octets, octets + n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, png_uint_32(image.Largeur), png_uint_32(image.Hauteur), 8,
-               image.Indexee ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  if (image.Indexee) {
-    for (int i = 0; i < 256; ++i) palette[i] = {image.Palette[i][0], image.Palette[i][1], image.Palette[i][2]};
-    png_set_PLTE(png, info, palette, 256);
-  }
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 2);
-  png_set_compression_mem_level(png, 5);
-  png_write_info(png, info);
-  const size_t pas = size_t(image.Largeur) * (image.Indexee ? 1 : 3);
-  for (int y = 0; y < image.Hauteur; ++y) png_write_row(png, image.Pixels.data() + size_t(y) * pas);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-}
+BENCHMARK(BM_CaptureMode13h_Aube)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // libdeflate's own compressor at a level over the image data (rows copied beside their filter
 // bytes into one buffer, as it compresses whole buffers), the zlib stream alone: no chunks, no
@@ -302,12 +317,15 @@ void EncodeLibdeflate(const Pc::Rendu::Image& image, int niveau, std::vector<uin
 }
 
 // The encoders side by side, to memory: range(0) the screen (0 the duration line, 1 the full
-// text screen, 2 Aube in mode 13h), range(1) the encoder: 0 the captures' (zlib's raw deflate,
+// text screen, 2 Aube in mode 13h, 3 the blank mode 13h screen), range(1) the encoder: 0 the captures' (zlib's raw deflate,
 // libdeflate's checksums), 1 libpng as before it, 2 and 3 libdeflate's compressor at levels 1
 // and 2 (the image data only). Run interleaved.
 void BM_EncodePng(benchmark::State& etat) {
   if (etat.range(0) == 2) {
     if (!MontreAube(etat)) return;
+  } else if (etat.range(0) == 3) {
+    if (!Allume(etat)) return;
+    Ecran13::ActiveMode13();
   } else if (!Allume(etat)) {
     return;
   } else if (etat.range(0) == 0) {
@@ -333,6 +351,6 @@ void BM_EncodePng(benchmark::State& etat) {
   if (sortie.empty()) etat.SkipWithError("the encoder failed");
   etat.counters["octets"] = static_cast<double>(sortie.size());
 }
-BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodePng)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
