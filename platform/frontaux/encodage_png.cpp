@@ -46,7 +46,8 @@ constexpr int Niveau = 2, NiveauMemoire = 5, BitsFenetre = 15;
 // The zlib header for that stream: deflate with a 32 KiB window, "fast" level, no dictionary,
 // the check bits making the pair a multiple of 31.
 constexpr uint8_t EnteteZlib[2] = {0x78, 0x5E};
-static_assert((EnteteZlib[0] >> 4) + 8 == BitsFenetre && (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 &&
+static_assert((EnteteZlib[0] & 0x0F) == Z_DEFLATED && (EnteteZlib[0] >> 4) + 8 == BitsFenetre &&
+              (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 &&
               (EnteteZlib[1] >> 6) == 1);
 
 class Compresseur {
