@@ -62,8 +62,8 @@ if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2
   echo "Depends: $DEPENDANCES"
   # A program linked statically needs no library package; the window program needs its own.
   attendus=""
-  ldd "$PROGRAMME" | grep -q 'statically linked' || attendus="libpng16-16 libstdc++6 libc6"
-  [ -e "$FENETRE" ] && attendus="libpng16-16 libstdc++6 libc6 libsdl2-2.0-0"
+  ldd "$PROGRAMME" | grep -q 'statically linked' || attendus="libdeflate0 zlib1g libstdc++6 libc6"
+  [ -e "$FENETRE" ] && attendus="libdeflate0 zlib1g libstdc++6 libc6 libsdl2-2.0-0"
   for paquet in $attendus; do
     echo "$DEPENDANCES" | grep -q "$paquet" || echec "the package does not declare $paquet"
   done

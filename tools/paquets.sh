@@ -1,6 +1,6 @@
 # The Debian packages the project needs, sourced by the set-up scripts.
 # To build and run the demo (console-data holds the fonts the build converts):
-PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libgif-dev libsdl2-dev console-data)
+PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libdeflate-dev libgif-dev libsdl2-dev console-data)
 # To run every test as well: GoogleTest and Google Benchmark, Clang for its build and the
 # fuzzer, the X server and key driver for the window test, the tools whose PCX files and
 # readings the decoder is checked against, and the Debian package's tools (its dependencies

@@ -1,16 +1,17 @@
 // Files written aside: a fresh temporary file beside the final name, renamed into place, so that
-// a file appears whole or not at all; and the PNG encoder the captures and screenshots use.
+// a file appears whole or not at all; the captures' and screenshots' PNG files go through it.
 #include "platform/frontaux/aparte.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
+
+#include "platform/frontaux/encodage_png.h"
 
 namespace Pc {
 
@@ -18,72 +19,17 @@ namespace {
 
 std::string TexteErreur(int erreur) { return std::strerror(erreur); }
 
-// What libpng reports goes to the caller's one line, never to standard error.
-struct ContextePng {
-  std::FILE* Flux;
-  std::string Raison;
-};
-
-[[noreturn]] void ErreurPng(png_structp png, png_const_charp message) {
-  auto* c = static_cast<ContextePng*>(png_get_error_ptr(png));
-  if (c->Raison.empty()) c->Raison = message;
-  png_longjmp(png, 1);
-}
-void AvertissementPng(png_structp, png_const_charp) {}
-
-void EcritPourPng(png_structp png, png_bytep octets, png_size_t n) {
-  auto* c = static_cast<ContextePng*>(png_get_io_ptr(png));
-  if (std::fwrite(octets, 1, n, c->Flux) != n) {
-    c->Raison = TexteErreur(errno);
-    png_error(png, "write error");
-  }
-}
-void VidePourPng(png_structp png) {
-  auto* c = static_cast<ContextePng*>(png_get_io_ptr(png));
-  if (std::fflush(c->Flux) != 0) {
-    c->Raison = TexteErreur(errno);
-    png_error(png, "write error");
-  }
-}
-
-// libpng reports errors by longjmp: nothing here owns anything the jump would skip.
+// The whole file encoded in memory kept for the thread's next picture, then written at once.
 bool EcritFichierPng(std::FILE* f, const Rendu::Image& image, std::string& raison) {
-  ContextePng contexte{f, {}};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &contexte, ErreurPng, AvertissementPng);
-  if (!png) {
+  thread_local std::vector<uint8_t> png;
+  if (!Png::Encode(image, png)) {
     raison = "out of memory";
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    raison = contexte.Raison.empty() ? "out of memory" : contexte.Raison;
+  if (std::fwrite(png.data(), 1, png.size(), f) != png.size() || std::fflush(f) != 0) {
+    raison = TexteErreur(errno);
     return false;
   }
-  png_set_write_fn(png, &contexte, EcritPourPng, VidePourPng);
-  png_set_IHDR(png, info, png_uint_32(image.Largeur), png_uint_32(image.Hauteur), 8,
-               image.Indexee ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  if (image.Indexee) {
-    for (int i = 0; i < 256; ++i) palette[i] = {image.Palette[i][0], image.Palette[i][1], image.Palette[i][2]};
-    png_set_PLTE(png, info, palette, 256);
-  }
-  // Screens are flat colour and repeated glyphs: unfiltered rows and a light deflate make the
-  // 720x400 text screen in about a tenth of the default's time (adaptive filters, level 6), at a
-  // few kilobytes. Filters (SUB, UP) and Z_RLE cost as much, and Z_RLE makes full screens
-  // larger by three quarters. zlib slides its hash table as the window moves: at the default
-  // size (memory level 8) that slide is a quarter of the duration screen's encode; at level 5
-  // it costs little and full screens still find their matches (below 5 they take 40% longer).
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 2);
-  png_set_compression_mem_level(png, 5);
-  png_write_info(png, info);
-  const size_t pas = size_t(image.Largeur) * (image.Indexee ? 1 : 3);
-  for (int y = 0; y < image.Hauteur; ++y)
-    png_write_row(png, image.Pixels.data() + size_t(y) * pas);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 

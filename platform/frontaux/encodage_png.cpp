@@ -1,0 +1,147 @@
+// The PNG encoder of the captures and screenshots. zlib makes the image data as a raw deflate
+// stream and this file wraps it (the zlib header and trailer, the chunks): zlib's own wrapper
+// would run its scalar Adler-32 over every raw byte, a fifth of a text capture, where
+// libdeflate's takes a fourteenth of that time.
+#include "platform/frontaux/encodage_png.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace Pc::Png {
+
+namespace {
+
+void AjouteMot(std::vector<uint8_t>& png, uint32_t mot) {
+  const uint8_t octets[4] = {uint8_t(mot >> 24), uint8_t(mot >> 16), uint8_t(mot >> 8), uint8_t(mot)};
+  png.insert(png.end(), octets, octets + 4);
+}
+
+// A chunk's length and type; its data follow, then FermeBloc.
+std::size_t OuvreBloc(std::vector<uint8_t>& png, uint32_t longueur, const char (&type)[5]) {
+  AjouteMot(png, longueur);
+  const std::size_t debut = png.size();
+  png.insert(png.end(), type, type + 4);
+  return debut;
+}
+
+// The CRC over the chunk's type and data, which end the buffer.
+void FermeBloc(std::vector<uint8_t>& png, std::size_t debut) {
+  AjouteMot(png, libdeflate_crc32(0, png.data() + debut, png.size() - debut));
+}
+
+// Screens are flat colour and repeated glyphs: unfiltered rows and a light deflate make the
+// 720x400 text screen in about a tenth of the time of libpng's defaults (adaptive filters, level
+// 6), at a few kilobytes. Filters (SUB, UP) and Z_RLE cost as much, and Z_RLE makes full screens
+// larger by three quarters. zlib slides its hash table as the window moves: at the default size
+// (memory level 8) that slide is a quarter of the duration screen's encode; at level 5 it costs
+// little and full screens still find their matches (below 5 they take 40% longer). libdeflate's
+// own compressor, tried at its levels 1 to 6, is slower on the mostly blank text screen (it
+// indexes every byte of a long match, where zlib's fast levels skip them).
+constexpr int Niveau = 2, NiveauMemoire = 5, BitsFenetre = 15;
+// The zlib header for that stream: deflate with a 32 KiB window, "fast" level, no dictionary,
+// the check bits making the pair a multiple of 31.
+constexpr uint8_t EnteteZlib[2] = {0x78, 0x5E};
+static_assert((EnteteZlib[0] & 0x0F) == Z_DEFLATED && (EnteteZlib[0] >> 4) + 8 == BitsFenetre &&
+              (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 &&
+              (EnteteZlib[1] >> 6) == 1);
+
+class Compresseur {
+ public:
+  Compresseur() {
+    pret_ = deflateInit2(&z_, Niveau, Z_DEFLATED, -BitsFenetre, NiveauMemoire, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~Compresseur() {
+    if (pret_) deflateEnd(&z_);
+  }
+  Compresseur(const Compresseur&) = delete;
+  Compresseur& operator=(const Compresseur&) = delete;
+  bool Pret() const { return pret_; }
+  uint32_t Adler() const { return adler_; }
+
+  // n bytes of image data, or with fin the stream's end; the output goes to the end of png.
+  bool Ajoute(std::vector<uint8_t>& png, const uint8_t* octets, std::size_t n, bool fin = false) {
+    adler_ = libdeflate_adler32(adler_, octets, n);
+    z_.next_in = const_cast<uint8_t*>(octets);  // zlib's interface predates const; it only reads
+    do {
+      const std::size_t morceau = std::min<std::size_t>(n, 1u << 30);  // zlib counts its input in 32 bits
+      z_.avail_in = uInt(morceau);
+      n -= morceau;
+      do {
+        z_.next_out = tampon_;
+        z_.avail_out = sizeof tampon_;
+        if (deflate(&z_, fin && n == 0 ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR) return false;
+        png.insert(png.end(), tampon_, z_.next_out);
+      } while (z_.avail_out == 0);
+    } while (n > 0);
+    return true;
+  }
+
+ private:
+  z_stream z_{};
+  bool pret_ = false;
+  uint32_t adler_ = 1;
+  uint8_t tampon_[16384];
+};
+
+bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
+  static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.insert(png.end(), Signature, Signature + 8);
+
+  std::size_t bloc = OuvreBloc(png, 13, "IHDR");
+  AjouteMot(png, uint32_t(image.Largeur));
+  AjouteMot(png, uint32_t(image.Hauteur));
+  // 8 bits a sample; palette or RGB; deflate, the standard filters, no interlace.
+  const uint8_t champs[5] = {8, uint8_t(image.Indexee ? 3 : 2), 0, 0, 0};
+  png.insert(png.end(), champs, champs + 5);
+  FermeBloc(png, bloc);
+
+  if (image.Indexee) {
+    bloc = OuvreBloc(png, sizeof image.Palette, "PLTE");
+    png.insert(png.end(), &image.Palette[0][0], &image.Palette[0][0] + sizeof image.Palette);
+    FermeBloc(png, bloc);
+  }
+
+  // The IDAT's length goes in once the stream is made.
+  const std::size_t longueur = png.size();
+  bloc = OuvreBloc(png, 0, "IDAT");
+  png.insert(png.end(), EnteteZlib, EnteteZlib + 2);
+  Compresseur compresseur;
+  if (!compresseur.Pret()) return false;
+  const std::size_t pas = std::size_t(image.Largeur) * (image.Indexee ? 1 : 3);
+  static constexpr uint8_t FiltreAucun = 0;
+  for (int y = 0; y < image.Hauteur; ++y)
+    if (!compresseur.Ajoute(png, &FiltreAucun, 1) ||
+        !compresseur.Ajoute(png, image.Pixels.data() + std::size_t(y) * pas, pas, y + 1 == image.Hauteur))
+      return false;
+  AjouteMot(png, compresseur.Adler());
+  const std::size_t donnees = png.size() - bloc - 4;
+  if (donnees > 0x7FFFFFFF) return false;  // a chunk's length has 31 bits
+  for (int i = 0; i < 4; ++i) png[longueur + std::size_t(i)] = uint8_t(donnees >> (24 - 8 * i));
+  FermeBloc(png, bloc);
+
+  FermeBloc(png, OuvreBloc(png, 0, "IEND"));
+  return true;
+}
+
+}  // namespace
+
+bool Encode(const Rendu::Image& image, std::vector<uint8_t>& png) {
+  png.clear();
+  const bool dimensions = image.Largeur > 0 && image.Hauteur > 0;
+  if (!dimensions || image.Pixels.size() != std::size_t(image.Largeur) * std::size_t(image.Hauteur) *
+                                                (image.Indexee ? 1u : 3u))
+    return false;
+  try {
+    if (EncodeImage(image, png)) return true;
+  } catch (const std::bad_alloc&) {
+  }
+  png.clear();
+  return false;
+}
+
+}  // namespace Pc::Png
