@@ -268,6 +268,38 @@ TEST(Destinations, ARefusedRunLeavesItsFolderAsItWas) {
   }
 }
 
+// The display lost mid-run (its server stopped) ends the run as closing the window does: the end
+// capture taken, FONDU_FILM's film and a Ctrl+F6 film under way both whole and in place.
+TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
+#ifndef FONDU_AVEC_FENETRE
+  GTEST_SKIP() << "built without the window";
+#else
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  // A server of its own, killed a second and a half into the run, after Ctrl+F6.
+  const std::string commande =
+      "cd '" + dossier.Chemin.string() + "' || exit 1; Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>numero "
+      "2>/dev/null & serveur=$!; n=0; while [ ! -s numero ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n+1)); done; "
+      "export DISPLAY=:$(cat numero); n=0; until xdotool getdisplaygeometry >/dev/null 2>&1 || [ $n -gt 100 ]; do "
+      "sleep 0.1; n=$((n+1)); done; "
+      "env -i PATH=\"$PATH\" DISPLAY=$DISPLAY FONDU_ECRAN=fenetre FONDU_FILM=film.gif FONDU_CAPTURES=captures '" +
+      FONDU_PROGRAMME + "' >sortie 2>erreurs & run=$!; sleep 1; "
+      "xdotool windowfocus --sync $(xdotool search --name '^DemoFondu' | head -n 1) key ctrl+F6; sleep 0.5; "
+      "kill $serveur; wait $run; echo $? >code";
+  ASSERT_EQ(std::system(commande.c_str()), 0);
+  EXPECT_EQ(Aide::Lit(dossier / "code"), "255\n");
+  const std::string erreurs = Aide::Lit(dossier / "erreurs");
+  EXPECT_NE(erreurs.find("demofondu: the display was lost, the run is stopped\n"), std::string::npos) << erreurs;
+  EXPECT_NE(erreurs.find("demofondu: film saved as '"), std::string::npos) << erreurs;
+  EXPECT_TRUE(GifEntier(Aide::Lit(dossier / "film.gif")));
+  EXPECT_TRUE(GifEntier(Aide::Lit(dossier / "captures" / "film-001.gif")));
+  EXPECT_GT(Aide::LitPng(dossier / "captures" / "001-fin.png").Largeur, 0);
+  EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{});
+#endif
+}
+
 // Eight runs at once into one captures folder, four at each of two paces: every text capture's
 // picture and text come from one run (the durations tell the runs apart), and the names are a
 // single run's.
