@@ -268,7 +268,7 @@ bool DescripteursLibres(int n) {
 // first; folders made for a folder that then proves unusable are removed again.
 bool PrepareCaptures(const std::string& dossier, std::string& raison) {
   namespace fs = std::filesystem;
-  const fs::path chemin = fs::path(dossier).lexically_normal();
+  const fs::path chemin(dossier);
   // The longest file name a capture gives, after the folder's path.
   constexpr std::size_t PlusLongNom = sizeof "/9999999999-touche.texte";
   if (chemin.string().size() + PlusLongNom >= PATH_MAX) {

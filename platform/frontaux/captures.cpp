@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/frontaux/aparte.h"
 #include "platform/materiel/video.h"
@@ -35,11 +37,19 @@ class Verrou {
       raison_ = std::strerror(errno);
       return;
     }
-    while (flock(fd_, LOCK_EX) != 0)
-      if (errno != EINTR) {
+    // Other runs hold it for a moment; a program holding it for good costs this capture, never
+    // the run.
+    for (int essai = 0; flock(fd_, LOCK_EX | LOCK_NB) != 0; ++essai) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
         raison_ = std::strerror(errno);
         return;
       }
+      if (essai == 2000) {
+        raison_ = "another program keeps it locked";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   ~Verrou() {
     if (fd_ >= 0) close(fd_);
