@@ -22,6 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONDU_TEST_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define FONDU_TEST_ASAN 1
+#endif
+
 bool GifEntier(const std::string& octets) {
   return octets.size() > 13 && octets.compare(0, 6, "GIF89a") == 0 && octets.back() == ';';
 }
@@ -257,6 +265,10 @@ TEST(Destinations, ARefusedRunLeavesItsFolderAsItWas) {
       {"", "FONDU_CAPTURES=n1/n2 FONDU_MEMOIRE=x", "another setting refused"},
   };
   for (const auto& c : cas) {
+#ifdef FONDU_TEST_ASAN
+    // The sanitizers' program loads its shared libraries through descriptors of its own.
+    if (!c.avant.empty()) continue;
+#endif
     Aide::Dossier dossier;
     Aide::CopieImages(dossier.Chemin);
     const auto avant = Contenu(dossier.Chemin);
