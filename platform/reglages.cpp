@@ -249,6 +249,7 @@ const Reglage Table[] = {
     {"FONDU_FILM", "a GIF film of every frame the screen showed",
      "the path of a GIF file to write (absent or a regular file), in a folder that exists", "none", LitFilm},
 };
+
 // Whether n more descriptors can be opened at once.
 bool DescripteursLibres(int n) {
   std::vector<int> pris;
