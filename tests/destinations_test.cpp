@@ -312,9 +312,9 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
 #endif
 }
 
-// Eight runs at once into one captures folder, four at each of two paces: every text capture's
-// picture and text come from one run (the durations tell the runs apart), and the names are a
-// single run's.
+// Eight runs at once into one captures folder, four at each of two paces, twenty rounds (without
+// the folder lock, about one round in twenty mixed a pair): every text capture's picture and
+// text come from one run (the durations tell the runs apart), and the names are a single run's.
 TEST(Destinations, RunsSharingACapturesFolderNeverMixAPair) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
@@ -329,7 +329,7 @@ TEST(Destinations, RunsSharingACapturesFolderNeverMixAPair) {
   for (const char* c : {"c386", "c486"})
     for (const auto& n : noms) paires[Aide::Lit(dossier / c / (n + ".png"))] = Aide::Lit(dossier / c / (n + ".texte"));
   ASSERT_EQ(paires.size(), 2u) << "the two paces' last screens must differ";
-  for (int tour = 0; tour < 6; ++tour) {
+  for (int tour = 0; tour < 20; ++tour) {
     std::string commande = debut + "for i in 1 2 3 4 5 6 7 8; do (if [ $((i % 2)) = 0 ]; then " + lance("partage", "386") +
                            "; else " + lance("partage", "486") + "; fi) & done; wait";
     ASSERT_EQ(std::system(commande.c_str()), 0);
