@@ -13,7 +13,7 @@
 #include "platform/materiel/video.h"
 
 #ifdef FONDU_AVEC_FENETRE
-#include "platform/frontaux/fenetre/fenetre.h"
+#include "bench/outils/moniteur.h"
 
 namespace {
 

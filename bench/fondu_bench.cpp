@@ -18,6 +18,7 @@
 #include "platform/programme/processeur.h"
 #include "platform/programme/tas.h"
 #include "screen13/ecran13.h"
+#include "tests/aide/fondu.h"
 
 namespace {
 

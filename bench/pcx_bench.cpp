@@ -23,6 +23,7 @@
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "screen13/ecran13.h"
+#include "tests/aide/carte_vesa.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void CompteOctets(benchmark::State& etat, const Image& image) {
 void Affiche(benchmark::State& etat, const Image& image, int16_t colonne = 0) {
   if (!Present(etat, image)) return;
   Pc::Reglages reglages;
-  reglages.Vesa = image.Vesa;
+  reglages.Vesa = Aide::CarteVesa(image.Vesa);
   std::string erreur;
   if (!Pc::Allume(reglages, erreur)) {
     etat.SkipWithError(erreur.c_str());
@@ -108,7 +109,7 @@ void AfficheFroid(benchmark::State& etat, const Image& image) {
   if (!Present(etat, image)) return;
   static std::vector<uint8_t> balai(64u << 20);
   Pc::Reglages reglages;
-  reglages.Vesa = image.Vesa;
+  reglages.Vesa = Aide::CarteVesa(image.Vesa);
   try {
     for (auto _ : etat) {
       etat.PauseTiming();

@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "platform/programme/processeur.h"
+#include "tests/aide/carte_vesa.h"
 #include "vesa2/interne.h"
 #include "vesa2/vesa2.h"
 
@@ -22,7 +23,7 @@ namespace {
 // The machine started in a VBE mode, Vesa2 set up for it.
 void Demarre(const char* vesa) {
   Pc::Reglages r;
-  r.Vesa = vesa;
+  r.Vesa = Aide::CarteVesa(vesa);
   std::string erreur;
   Pc::Allume(r, erreur);
   Console::Demarre();

@@ -445,6 +445,7 @@ uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobi
   }
 }
 
+// For the tests and the bench (tests/aide/fondu.h).
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau) {
   if (!NoyauDisponible(noyau)) noyau = MeilleurNoyau();
   switch (noyau) {

@@ -44,7 +44,5 @@ void ToutMobile(const uint8_t* ecran, BlocsMobiles& mobiles);
 // of blocks it wrote back, which the first pass after ToutMobile measures. An unavailable kernel is replaced by the
 // widest available one.
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobiles& mobiles);
-// The same over all 64000 pixels.
-uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau);
 
 }  // namespace DemoFondu

@@ -59,14 +59,6 @@ Machine& MachineActuelle() {
 
 bool Allume(const Reglages& r, std::string& erreur) {
   // Every device from its settings, each on its own; the card's start below needs them all.
-  std::string attendu;
-  auto vesa = Vesa::Cree(r.Vesa, attendu);
-  if (!vesa) {
-    Branche(nullptr);
-    actuelle.reset();
-    erreur = Refus("FONDU_VESA", r.Vesa, attendu);
-    return false;
-  }
   Frontal& frontal = FrontalActuel();
   auto machine = std::make_unique<Machine>(Machine{
       Cadence::Cree(r.Vitesse),
@@ -76,7 +68,7 @@ bool Allume(const Reglages& r, std::string& erreur) {
       Dac::Cree(),
       Vga::Cree(),
       Clavier::Cree(r.Touches, frontal),
-      std::move(vesa),
+      Vesa::Cree(r.Vesa),
       Dos::Cree(),
       Tas::Cree(r.Memoire),
       Execution::Cree(r.SortieCp437),

@@ -34,8 +34,7 @@ struct Machine {
 };
 
 // Powers on a new machine for these settings, in place of the one before. Returns false, with
-// the one-line reason in erreur, when the settings describe a machine that cannot be built
-// (FONDU_VESA); the machine before is then gone too.
+// the one-line reason in erreur, when the film of FONDU_FILM cannot be opened.
 bool Allume(const Reglages& reglages, std::string& erreur);
 // The machine powered on now.
 Machine& MachineActuelle();

@@ -16,7 +16,6 @@
 #include <regex>
 #include <utility>
 
-#include "platform/bios/vesa_carte.h"
 #include "platform/frontaux/destination.h"
 #include "platform/programme/cp437.h"
 
@@ -197,13 +196,8 @@ bool LitSortie(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitVesa(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  // Checked here too, so that a refused card stops the run before anything is made.
-  Vesa::Carte carte;
   // Its keys may be typed with their accents (granularité, fenêtreA); its values are numbers.
-  const std::string sans = SansAccents(v);
-  if (!Vesa::LitCarte(sans, carte, detail)) return false;
-  r.Vesa = sans;
-  return true;
+  return Vesa::LitCarte(SansAccents(v), r.Vesa, detail);
 }
 
 bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bios/vesa_carte.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/touche.h"
 
@@ -20,7 +21,7 @@ struct Reglages {
   bool AttentesInstantanees = true;  // FONDU_ATTENTES
   uint32_t Memoire = 520000;      // FONDU_MEMOIRE, heap bytes
   bool SortieCp437 = false;       // FONDU_SORTIE
-  std::string Vesa;               // FONDU_VESA, checked by the VESA adapter
+  Vesa::Carte Vesa;               // FONDU_VESA, read: the card it describes
   std::string Film;               // FONDU_FILM, a GIF file to write; empty: none
   // FONDU_VITESSE. LitReglages gives 386 when it is not set; a machine powered on from code
   // (tests, benchmarks) runs at host speed unless it asks for a pace.

@@ -1,6 +1,7 @@
 // Test helpers: power the machine on (bare, in a mode, or with the program's start-ups), folders
 // and files, the built program run in a folder, the text screen read back, end codes.
-// PNG files: tests/aide/png.h; hand-made PCX files: tests/aide/pcx.h; VESA reports: tests/aide/vesa.h.
+// PNG files: tests/aide/png.h; hand-made PCX files: tests/aide/pcx.h; VESA reports: tests/aide/vesa.h;
+// a FONDU_VESA card: tests/aide/carte_vesa.h.
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "platform/programme/execution.h"
 #include "platform/programme/pc.h"
 #include "platform/materiel/video.h"
+#include "tests/aide/carte_vesa.h"
 #include "tests/aide/machine.h"
 #include "screen13/clavier.h"
 #include "screen13/delai.h"
@@ -84,7 +86,7 @@ inline std::array<uint8_t, 768> DacDecale() {
 constexpr uint32_t OrigineSansVue = 0x1000;
 inline void AllumeEcranSansVue() {
   Pc::Reglages r;
-  r.Vesa = "memoire=64";
+  r.Vesa = Aide::CarteVesa("memoire=64");
   AllumeEnMode13(r);
   Pc::Video::FixeOrigines(OrigineSansVue, OrigineSansVue);
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The machine's layers, checked on the sources: which folder may include which. A program module
 # reaches the machine only through platform/programme/; the devices, the BIOS and DOS never
-# include a front end, the power-on or the settings; only the window's files include SDL, only
-# the page's files include Emscripten.
+# include a front end, the power-on or the settings; the product never includes the tests' or
+# benchmarks' headers; only the window's files include SDL, only the page's files include
+# Emscripten.
 # Run from the source root.
 set -u
 echec=0
@@ -33,6 +34,11 @@ verifie platform/materiel "$programme|platform/materiel/"
 verifie platform/bios "$programme|platform/materiel/|platform/bios/"
 verifie platform/dos "$programme|platform/materiel/|platform/bios/|platform/dos/"
 verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/reglages.h"
+
+# What only the tests and the benchmarks reach is declared under tests/ or bench/ (defined
+# beside the state it touches): the product never includes those headers.
+produit=$(grep -rlE '#include *"(tests|bench)/' demo image vesa2 diag screen13 platform --include='*.cpp' --include='*.h')
+if [ -n "$produit" ]; then echo "the product includes a header of the tests or benchmarks:"; echo "$produit"; echec=1; fi
 
 # seul_dans BIBLIOTHEQUE MOTIF DOSSIER FICHIER: the library's headers are included in DOSSIER
 # and nowhere else, and FICHIER still includes them, so that the check cannot pass on files

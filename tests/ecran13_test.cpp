@@ -39,7 +39,7 @@ TEST(Ecran13, CopieEcranCopiesAllBytesAndLeavesTheSource) {
 // backed part as it is and the rest as unbacked bytes read (FFh).
 TEST(Ecran13, CopieEcranFromVideoMemoryWithoutAHostView) {
   Pc::Reglages reglages;
-  reglages.Vesa = "memoire=64";
+  reglages.Vesa = Aide::CarteVesa("memoire=64");
   Aide::Allume(reglages);
   Ecran13::ActiveMode13();
   constexpr uint32_t Taille = 64000, Origine = 0x1000, Visibles = 0x10000 - Origine;

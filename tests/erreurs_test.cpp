@@ -147,7 +147,7 @@ TEST_F(ErreursTest, AReportDuringAReportEndsAtOnce) {
 // 57 characters, "VESA" in yellow, a first line of 79 characters.
 TEST_F(ErreursTest, FailedReadOfTheVesaInformation) {
   Pc::Reglages r;
-  r.Vesa = "statut00=4F00";
+  r.Vesa = Aide::CarteVesa("statut00=4F00");
   std::string erreur;
   ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
   Console::Demarre();

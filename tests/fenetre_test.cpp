@@ -405,9 +405,7 @@ TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChooses
   Aide::Ecrit(dossier_ / "fichier", "");
   const auto refuse = (dossier_ / "fichier" / "captures").string();
   reglages_.Captures = refuse;
-  fenetre_.reset();
-  fenetre_ = Pc::CreeFrontalFenetre(reglages_);
-  ASSERT_TRUE(fenetre_);
+  OuvreFenetre();
   testing::internal::CaptureStderr();
   Appuie(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL);
   Appuie(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);

@@ -195,7 +195,13 @@ mkdir "$DOSSIER/fermees" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/
 FONDU_ECRAN=fenetre FONDU_TOUCHES=Entree,Entree FONDU_VITESSE=hote FONDU_ATTENTES=instantanees \
   FONDU_CAPTURES=captures FONDU_FILM=film.gif timeout 60 "$PROGRAMME" >&- 2>&- &
 PID=$!
-attend_fichier captures/002-fin.png || echec "no final capture with closed outputs"
+if ! attend_fichier captures/002-fin.png; then
+  # With its outputs closed the program cannot say that the server refused its window: an end
+  # with 255 before the first capture is that, and is retried as such.
+  wait $PID
+  [ $? -eq 255 ] && [ ! -e captures/001-touche.png ] && echo "the window could not be opened (exit 255)" >erreurs.txt
+  echec "no final capture with closed outputs"
+fi
 WID=$(fenetre)
 [ -n "$WID" ] || echec "no window with closed outputs"
 touche "$WID" Escape
@@ -219,11 +225,12 @@ partie() {
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac
 }
-# A loaded virtual X server may refuse a window (the program then says so and ends): the part
+# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display
+# (the program then says so and ends): the part
 # runs again, up to three times; any other failure stands.
 for essai in 1 2 3; do
   (partie) && break
-  grep -qs 'the window could not be opened' "$DOSSIER"/*/erreurs.txt || exit 1
+  grep -qsE 'the window could not be opened|no window can be opened' "$DOSSIER"/*/erreurs.txt || exit 1
   [ $essai -eq 3 ] && exit 1
   echo "the X server refused the window: once more"
   rm -rf "${DOSSIER:?}"/*

@@ -350,7 +350,7 @@ TEST_F(AffichagePcx, RowMustAlsoFitAsADirectColourWriterReadsIt) {
   } cas[] = {{9727, -1}, {9728, 1}};
   for (const auto& c : cas) {
     Pc::Reglages r;
-    r.Vesa = "mode=0112";
+    r.Vesa = Aide::CarteVesa("mode=0112");
     Aide::Demarre(r);
     ASSERT_EQ(Vesa2::ModeInfoBlock.BitsPerPixel, 24);
     EXPECT_EQ(Affiche(FichierPcx(c.xmax, 0)), c.code) << c.xmax;
@@ -538,7 +538,7 @@ TEST_F(AffichagePcx, RunsGoOnAcrossThePlaneLinesOfARow) {
   };
   for (const auto& c : cas) {
     Pc::Reglages r;
-    r.Vesa = "mode=0112";
+    r.Vesa = Aide::CarteVesa("mode=0112");
     Aide::Demarre(r);
     std::memset(Pc::Video::Memoire(), 0xEE, 640 * 480 * 3);
     FichierPcx image(c.xmax, c.ymax, 8, 3);
@@ -593,7 +593,7 @@ TEST_F(AffichagePcx, TokensAcrossTheReadBuffersRefills) {
         }
         Pc::Reglages r;
         r.Memoire = tampon;
-        r.Vesa = plans == 1 ? "" : "mode=010F";
+        r.Vesa = Aide::CarteVesa(plans == 1 ? "" : "mode=010F");
         Aide::Demarre(r);
         if (plans == 1) Ecran13::ActiveMode13();
         FichierPcx image(W - 1, Rangees - 1, 8, static_cast<uint8_t>(plans));
@@ -762,7 +762,7 @@ TEST_F(AffichagePcx, OnlyTheScreenIsDrawnInVesaModes) {
   };
   for (const auto& c : cas) {
     Pc::Reglages r;
-    r.Vesa = c.mode;
+    r.Vesa = Aide::CarteVesa(c.mode);
     Aide::Demarre(r);
     const int xRes = Vesa2::ModeInfoBlock.XResolution, yRes = Vesa2::ModeInfoBlock.YResolution;
     const auto ecran = static_cast<std::size_t>(xRes * yRes * c.octets);
@@ -805,7 +805,7 @@ TEST_F(AffichagePcx, RunsAcrossTheScreensRightEdge) {
   const auto echantillon = [](int x, int y, int p) { return static_cast<uint8_t>(1 + ((x + 5 * y) / 13 * 7 + 40 * p) % 190); };
   for (const auto& c : cas) {
     Pc::Reglages r;
-    r.Vesa = c.mode;
+    r.Vesa = Aide::CarteVesa(c.mode);
     Aide::Demarre(r);
     if (c.octets == 1) Ecran13::ActiveMode13();
     const int xRes = Vesa2::ModeInfoBlock.XResolution;
@@ -910,7 +910,7 @@ class PcxEtrangers : public AffichagePcx {
   // whole picture fits.
   void AllumeVesa(int bits) {
     Pc::Reglages r;
-    r.Vesa = bits == 8 ? "mode=0101" : "mode=0112";
+    r.Vesa = Aide::CarteVesa(bits == 8 ? "mode=0101" : "mode=0112");
     Aide::Demarre(r);
     ASSERT_EQ(Vesa2::ModeInfoBlock.BitsPerPixel, bits);
     ASSERT_EQ(Vesa2::ModeInfoBlock.XResolution, 640);
@@ -1032,7 +1032,7 @@ TEST_F(PcxEtrangers, MendedReadingsAgreeWithOtherReaders) {
         Allume();
       } else {
         Pc::Reglages r;
-        r.Vesa = c.vesa;
+        r.Vesa = Aide::CarteVesa(c.vesa);
         Aide::Demarre(r);
       }
       SCOPED_TRACE(std::string(l.quoi) + " " + nom);

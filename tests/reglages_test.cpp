@@ -86,7 +86,7 @@ TEST(Reglages, WordsTypedWithTheirFrenchAccentsAreTheWords) {
   EXPECT_EQ(r->Vitesse, Pc::Cadence::Vitesse::Hote);
   const std::vector<Pc::Touche> touches = {{0x1C, 0x0D}, {0x01, 0x1B}, {0x01, 0x1B}, {0x1C, 0x0D}};
   EXPECT_EQ(r->Touches, touches);
-  EXPECT_EQ(r->Vesa, "granularite=4;fenetreA=03");
+  EXPECT_EQ(r->Vesa, Aide::CarteVesa("granularite=4;fenetreA=03"));
   EXPECT_TRUE(Lit({{"FONDU_ATTENTES", "réelles"}}, erreur));
   // fenêtre is fenetre: refused here only because no window can open.
   EXPECT_FALSE(Lit({{"FONDU_ECRAN", "fenêtre"}}, erreur));
@@ -108,7 +108,7 @@ TEST(Reglages, AnEmptyValueCountsAsUnsetForEverySetting) {
     EXPECT_EQ(r->AttentesInstantanees, sans->AttentesInstantanees) << variable;
     EXPECT_EQ(r->Memoire, sans->Memoire) << variable;
     EXPECT_EQ(r->Vitesse, sans->Vitesse) << variable;
-    EXPECT_TRUE(r->Touches.empty() && r->Captures.empty() && r->Film.empty() && r->Vesa.empty()) << variable;
+    EXPECT_TRUE(r->Touches.empty() && r->Captures.empty() && r->Film.empty() && r->Vesa == Pc::Vesa::Carte{}) << variable;
   }
 }
 

@@ -173,7 +173,7 @@ TEST_F(Rendu, DirectColourModesDecodeTheirPixels) {
 TEST_F(Rendu, ModeLargerThanVideoMemoryShowsBlackBeyondIt) {
   std::string erreur;
   Pc::Reglages reglages;
-  reglages.Vesa = "memoire=1024";
+  reglages.Vesa = Aide::CarteVesa("memoire=1024");
   ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
   ASSERT_EQ(1024u * 1024u, Pc::Video::TailleMemoire());
   Pc::Video::FixeMode({0x118, Pc::Video::Genre::Graphique, 1024, 768, 24});

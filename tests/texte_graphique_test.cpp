@@ -213,7 +213,7 @@ TEST(TexteGraphiqueSansVue, DrawsThroughByteAccessesWhereTheScreenHasNoHostView)
   const std::string texte = Lettres(70) + " " + Lettres(20);
   const auto dessine = [&](const std::string& vesa, uint32_t origine) {
     Pc::Reglages reglages;
-    reglages.Vesa = vesa;
+    reglages.Vesa = Aide::CarteVesa(vesa);
     std::string erreur;
     EXPECT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
     Police::Demarre();

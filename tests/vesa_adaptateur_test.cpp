@@ -27,6 +27,12 @@ uint8_t Octet(uint16_t decalage) { return Pc::LitOctet(Pc::Avance(Bloc, decalage
 uint16_t Mot(uint16_t decalage) { return Pc::LitMot(Pc::Avance(Bloc, decalage)); }
 Pc::Loin Lointain(uint16_t decalage) { return {Mot(uint16_t(decalage + 2)), Mot(decalage)}; }
 
+// The settings with FONDU_VESA alone set.
+std::optional<Pc::Reglages> LitVesa(const char* valeur, std::string& erreur) {
+  return Pc::LitReglages([&](const char* nom) { return std::string_view(nom) == "FONDU_VESA" ? valeur : nullptr; },
+                         false, erreur);
+}
+
 void Remplit(uint8_t v, uint16_t n) {
   for (uint16_t i = 0; i < n; ++i) Pc::EcritOctet(Pc::Avance(Bloc, i), v);
 }
@@ -42,10 +48,8 @@ TEST(VesaReglages, RefusedValues) {
       "modes=0013,",    "modes=,0013", "version=0102;version=0200", "statut01.0101=0100;statut01.0101=0200"};
   for (const char* valeur : refusees) {
     SCOPED_TRACE(valeur);
-    Pc::Reglages r;
-    r.Vesa = valeur;
     std::string erreur;
-    EXPECT_FALSE(Pc::Allume(r, erreur));
+    EXPECT_FALSE(LitVesa(valeur, erreur));
     EXPECT_EQ(erreur.rfind("FONDU_VESA='" + std::string(valeur) + "' is not usable: expected ", 0), 0u) << erreur;
     EXPECT_EQ(erreur.find('\n'), std::string::npos);
   }
@@ -57,10 +61,10 @@ TEST(VesaReglages, AcceptedValues) {
                              "fonction=non", "memoire=64", "statut01.0101=0100;statut01=0200"};
   for (const char* valeur : acceptees) {
     SCOPED_TRACE(valeur);
-    Pc::Reglages r;
-    r.Vesa = valeur;
     std::string erreur;
-    EXPECT_TRUE(Pc::Allume(r, erreur)) << erreur;
+    const auto r = LitVesa(valeur, erreur);
+    ASSERT_TRUE(r) << erreur;
+    EXPECT_TRUE(Pc::Allume(*r, erreur)) << erreur;
   }
 }
 

@@ -129,12 +129,7 @@ void Fonction05(Registres& r) {
 
 }  // namespace
 
-Possede<Etat> Cree(const std::string& texte, std::string& erreur) {
-  Possede<Etat> e(new Etat);
-  if (!LitCarte(texte, e->carte, erreur)) return nullptr;
-  e->modeBx = e->carte.ModeDepart;
-  return e;
-}
+Possede<Etat> Cree(const Carte& carte) { return Possede<Etat>(new Etat{carte, {}, carte.ModeDepart}); }
 
 void Demarre() {
   const Carte& carte = LaCarte();

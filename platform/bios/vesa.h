@@ -1,17 +1,16 @@
 // The VESA BIOS extension of the machine's card: FONDU_VESA, INT 10h AH=4Fh and the window
 // function in ROM.
 #pragma once
-#include <string>
-
 #include "platform/materiel/possede.h"
 #include "platform/programme/pc.h"
 
 namespace Pc::Vesa {
 
-// The adapter's state, owned by the machine: built from FONDU_VESA (empty: the default
-// adapter); nullptr on a value it cannot use, with what it accepts in attendu.
+// The adapter's state, owned by the machine: built from the card the settings read from
+// FONDU_VESA (vesa_carte.h).
+struct Carte;
 struct Etat;
-Possede<Etat> Cree(const std::string& texte, std::string& attendu);
+Possede<Etat> Cree(const Carte& carte);
 // The adapter of the machine powered on now.
 inline Etat& Actuel() { return EtatActuel<Etat>(); }
 // Power-on, once the machine is built: the adapter's ROM, the video memory size and windows it

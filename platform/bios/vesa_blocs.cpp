@@ -48,6 +48,12 @@ const ModeCatalogue* Cherche(uint16_t numero) {
   return nullptr;
 }
 
+std::vector<uint16_t> NumerosCatalogue() {
+  std::vector<uint16_t> numeros;
+  for (const auto& m : Catalogue()) numeros.push_back(m.Numero);
+  return numeros;
+}
+
 void EcritRom(const Carte& carte, uint8_t* rom) {
   std::memset(rom, 0, 0x1000);
   std::strcpy(reinterpret_cast<char*>(rom + DecalageOem), Oem);

@@ -19,10 +19,13 @@ struct ModeCatalogue {
 // The catalogue, in ascending order of mode numbers; nullptr for a mode outside it.
 const std::vector<ModeCatalogue>& Catalogue();
 const ModeCatalogue* Cherche(uint16_t numero);
+// The catalogue's mode numbers, in its order: the default card's list.
+std::vector<uint16_t> NumerosCatalogue();
 
+// The adapter FONDU_VESA describes; as built here, the default adapter.
 struct Carte {
   uint16_t Version = 0x0200;
-  std::vector<uint16_t> Modes;  // the listed modes, without the FFFFh end
+  std::vector<uint16_t> Modes = NumerosCatalogue();  // the listed modes, without the FFFFh end
   uint16_t ModeDepart = 0x0003;  // BX of function 03h at power-on
   uint16_t Position = 0;
   uint16_t GranulariteKio = 64;
@@ -32,6 +35,7 @@ struct Carte {
   std::optional<uint16_t> Statut00, Statut01, Statut03, Statut05;
   std::map<uint16_t, uint16_t> Statut01Mode;
   std::map<uint16_t, uint16_t> AttributsMode;  // ModeAttributes of one mode instead of 001Bh
+  bool operator==(const Carte&) const = default;
 };
 
 // The calls the adapter has answered since power-on (the tests read them).
@@ -41,7 +45,8 @@ struct Compteurs {
   unsigned AppelsFenetre = 0;  // far calls to the window function
 };
 
-// Reads FONDU_VESA; false with what it accepts (the words after "expected") in attendu.
+// Reads FONDU_VESA (the settings do, once); false with what it accepts (the words after
+// "expected") in attendu.
 bool LitCarte(const std::string& texte, Carte& carte, std::string& attendu);
 
 // Where the adapter's part of the ROM (segment C000h) holds what.

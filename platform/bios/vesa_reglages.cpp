@@ -147,7 +147,8 @@ std::string NomsDesCles() {
     const std::string_view nom(c.Nom);
     const bool estStatut = !c.Suffixe && nom.starts_with("statut");
     if (estStatut && statut) {
-      noms += "/" + std::string(nom.substr(6));
+      // Appended, not "/" + a temporary: GCC 12 warns wrongly (-Wrestrict) on that at -O3.
+      noms.append("/").append(nom.substr(6));
     } else {
       noms += std::string(noms.empty() ? "" : ", ") + c.Nom + (c.Suffixe ? ".MMMM" : "");
     }
@@ -160,7 +161,6 @@ std::string NomsDesCles() {
 
 bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
   carte = Carte{};
-  for (const auto& m : Catalogue()) carte.Modes.push_back(m.Numero);
   std::set<std::string> vues;
   for (std::size_t debut = 0; debut <= texte.size();) {
     const std::size_t fin = std::min(texte.find(';', debut), texte.size());

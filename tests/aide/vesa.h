@@ -13,7 +13,7 @@ namespace Aide {
 
 inline void AllumeVesa(const std::string& vesa) {
   Pc::Reglages r;
-  r.Vesa = vesa;
+  r.Vesa = Aide::CarteVesa(vesa);
   std::string erreur;
   ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
   Console::Demarre();

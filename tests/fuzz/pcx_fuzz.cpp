@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "screen13/ecran13.h"
+#include "tests/aide/carte_vesa.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // small video memory keeps power-on and mode sets cheap.
   const bool vingtQuatre = size > 64 && (data[64] & 1) != 0;
   if (TropGrande(data, size, vingtQuatre ? 480 : 200)) return -1;
+  static const Pc::Vesa::Carte carteVingtQuatre = Aide::CarteVesa("mode=0112;memoire=1024"),
+                               carteMode13 = Aide::CarteVesa("memoire=256");
   Pc::Reglages reglages;
-  reglages.Vesa = vingtQuatre ? "mode=0112;memoire=1024" : "memoire=256";
+  reglages.Vesa = vingtQuatre ? carteVingtQuatre : carteMode13;
   std::string erreur;
   if (!Pc::Allume(reglages, erreur)) std::abort();
   // The picture comes from the input's own bytes, not through the host's disk.

@@ -1,5 +1,5 @@
 // Fuzz target: the settings parsers. The input is a set of FONDU_* values, read through an
-// injected environment by Pc::LitReglages, then FONDU_VESA by the power-on. A refused setting
+// injected environment by Pc::LitReglages, then the machine powered on from them. A refused setting
 // must give exactly one line of printable text, at most 300 bytes, whatever bytes the value held,
 // and so must the warning for a FONDU_ variable that is no setting.
 #include <unistd.h>

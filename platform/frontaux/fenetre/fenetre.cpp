@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +26,9 @@
 #include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/fenetre/fenetre.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/signaux.h"
-#include "platform/materiel/trames.h"
 #include "platform/materiel/vga.h"
 #include "platform/materiel/video.h"
 
@@ -38,8 +37,6 @@ namespace Pc {
 namespace {
 
 using Montre = std::chrono::steady_clock;
-// The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
-constexpr size_t TailleFile = 16;
 constexpr const char* Titre = "DemoFondu";
 constexpr const char* TitreAttente = "DemoFondu: press a key";
 
@@ -96,9 +93,7 @@ void GereErreursX() {
 class FrontalFenetre final : public Frontal {
  public:
   FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
-      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
-    origine_ = prochaine_ = Montre::now();
-  }
+      : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {}
 
   ~FrontalFenetre() override {
     if (intermediaire_) SDL_FreeSurface(intermediaire_);
@@ -109,7 +104,7 @@ class FrontalFenetre final : public Frontal {
   void Anime() override {
     if (enAttente_) Intitule(false);  // the wait was answered by a scripted key
     const auto t = Montre::now();
-    if (t >= prochaine_) ImageDue(t);
+    if (horloge_.Due(InstantDe(t))) ImageDue(t);
   }
 
   // The title says so while the program waits for a key: the screen may be black or still.
@@ -117,11 +112,11 @@ class FrontalFenetre final : public Frontal {
   std::optional<Touche> AttendTouche() override {
     for (;;) {
       Pompe();
-      if (!file_.empty()) return Retire();
+      if (!file_.Vide()) return Retire();
       const auto t = Montre::now();
-      if (t >= prochaine_) ImageDue(t);
-      if (!file_.empty()) return Retire();
-      Dort(prochaine_);
+      if (horloge_.Due(InstantDe(t))) ImageDue(t);
+      if (!file_.Vide()) return Retire();
+      Dort(Prochaine());
     }
   }
 
@@ -130,10 +125,10 @@ class FrontalFenetre final : public Frontal {
     const auto fin = Montre::now() + std::chrono::microseconds(microsecondes);
     for (;;) {
       auto t = Montre::now();
-      if (t >= prochaine_) ImageDue(t);
+      if (horloge_.Due(InstantDe(t))) ImageDue(t);
       t = Montre::now();
       if (t >= fin) return;
-      Dort(std::min(fin, prochaine_));
+      Dort(std::min(fin, Prochaine()));
     }
   }
 
@@ -143,21 +138,21 @@ class FrontalFenetre final : public Frontal {
   void RetourVertical(uint64_t) override {
     Pompe();
     Presente(false);
-    prochaine_ = DebutTrame(TrameDe(Montre::now()) + 2);
+    horloge_.NoteRetourVertical(InstantDe(Montre::now()));
   }
 
   void Termine(uint8_t code) override {
     // A complete run closes the window; a report stays on screen until a key or the close.
     if (code == 0 || ferme_) return;
     enFin_ = true;
-    file_.clear();  // keys typed ahead must not dismiss the report unseen
+    file_.Efface();  // keys typed ahead must not dismiss the report unseen
     Intitule(true);
-    while (!ferme_ && file_.empty()) {
+    while (!ferme_ && file_.Vide()) {
       Pompe();
       const auto t = Montre::now();
-      if (t >= prochaine_) ImageDue(t);
-      if (ferme_ || !file_.empty()) break;
-      Dort(prochaine_);
+      if (horloge_.Due(InstantDe(t))) ImageDue(t);
+      if (ferme_ || !file_.Vide()) break;
+      Dort(Prochaine());
     }
   }
 
@@ -241,17 +236,15 @@ class FrontalFenetre final : public Frontal {
   void ImageDue(Montre::time_point t) {
     Pompe();
     Presente(false);
-    // The next frame of the host's clock: one fallen behind skips the frames it missed rather
-    // than showing a burst of late ones.
-    prochaine_ = DebutTrame(TrameDe(t) + 1);
+    horloge_.NoteImage(InstantDe(t));
   }
 
-  // The window's own 70 Hz frames, counted on the host's clock from the window's opening.
-  int64_t TrameDe(Montre::time_point t) const {
-    return Trames::De(std::chrono::duration_cast<std::chrono::nanoseconds>(t - origine_).count(), Trames::Nano);
+  // The window's own 70 Hz frames are counted on the host's steady clock.
+  static Presentation::Instant InstantDe(Montre::time_point t) {
+    return std::chrono::duration_cast<Presentation::Instant>(t.time_since_epoch());
   }
-  Montre::time_point DebutTrame(int64_t k) const {
-    return origine_ + std::chrono::nanoseconds(Trames::Debut(k, Trames::Nano));
+  Montre::time_point Prochaine() const {
+    return Montre::time_point(std::chrono::duration_cast<Montre::duration>(horloge_.Prochaine()));
   }
 
   // Sleeps until reveil or the next host event, never spinning.
@@ -303,8 +296,8 @@ class FrontalFenetre final : public Frontal {
         break;
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
-        if (texteAttendu_ && !file_.empty())
-          if (const auto c = Moniteur::CaractereTexte(e.text.text)) file_.back().Caractere = *c;
+        if (texteAttendu_ && !file_.Vide())
+          if (const auto c = Moniteur::CaractereTexte(e.text.text)) file_.Derniere().Caractere = *c;
         texteAttendu_ = false;
         break;
       default:
@@ -336,16 +329,14 @@ class FrontalFenetre final : public Frontal {
       return;
     }
     const auto t = Moniteur::ToucheSdl(k.scancode, k.sym, mod);
-    if (!t || file_.size() >= TailleFile) return;
-    file_.push_back(*t);
+    if (!t || !file_.Ajoute(*t)) return;
     texteAttendu_ = Moniteur::AttendTexte(*t, mod);
   }
 
   Touche Retire() {
-    const Touche t = file_.front();
-    file_.pop_front();
+    const Touche t = file_.Retire();
     if (enAttente_) Intitule(false);
-    texteAttendu_ = texteAttendu_ && !file_.empty();
+    texteAttendu_ = texteAttendu_ && !file_.Vide();
     return t;
   }
 
@@ -369,9 +360,9 @@ class FrontalFenetre final : public Frontal {
   Rendu::EcranVu vu_;  // what the last frame drawn showed
   bool aRedessiner_ = true;
   Moniteur::Echelle echelle_;
-  Montre::time_point origine_, prochaine_;
+  Presentation::HorlogeTrames horloge_{InstantDe(Montre::now())};  // from the window's opening
   unsigned trames_ = 0;
-  std::deque<Touche> file_;
+  Presentation::FileTouches file_;
   bool texteAttendu_ = false;
   bool plein_ = false;
   SDL_Point dessinable_{0, 0};  // what the display shows of the window; 0: the surface's size
@@ -492,11 +483,14 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-bool Moniteur::PresenteMaintenant(Frontal& frontal) {
+// For the window's benchmark (bench/outils/moniteur.h).
+namespace Moniteur {
+bool PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
   if (!f) return false;
   f->Presente(true);
   return true;
 }
+}  // namespace Moniteur
 
 }  // namespace Pc

@@ -1,4 +1,4 @@
-// What the window front end offers beyond the Frontal calls, for its benchmark and tests.
+// The window front end, which fenetre/choix.cpp makes the program's.
 #pragma once
 #include <memory>
 
@@ -11,9 +11,5 @@ namespace Pc::Moniteur {
 bool Possible();
 // The window, or nullptr when it cannot open.
 std::unique_ptr<Frontal> CreeFrontal(const Reglages& reglages);
-
-// Draws the current screen and presents it now, whatever the frame clock says; false when the
-// front end is not the window.
-bool PresenteMaintenant(Frontal& frontal);
 
 }  // namespace Pc::Moniteur

@@ -9,17 +9,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
-#include "platform/materiel/trames.h"
 #include "platform/reglages.h"
 
 namespace Pc {
@@ -48,8 +47,6 @@ EM_JS(void, RetientArret, (double ms), {
   if (Module['fonduArret']) Module['fonduArret'](ms);
 });
 
-// The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
-constexpr size_t TailleFile = 16;
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
 constexpr uint64_t PauseNommeeUs = 100000;
 // The browser woke the page this much later than asked, or more: it gave the page no time (a
@@ -83,7 +80,6 @@ class FrontalWeb final : public Frontal {
  public:
   explicit FrontalWeb(const Reglages& reglages) : carre_(reglages.AspectCarre) {
     actuel = this;
-    origine_ = prochaine_ = emscripten_get_now();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &FrontalWeb::Appui);
     Presente(true);
     PageEtat("travail", 0);
@@ -95,7 +91,7 @@ class FrontalWeb final : public Frontal {
   }
 
   void Anime() override {
-    if (emscripten_get_now() < prochaine_) return;
+    if (!horloge_.Due(Maintenant())) return;
     ImageDue();
     Cede(0);  // the browser paints the frame and hands out its events
   }
@@ -110,9 +106,8 @@ class FrontalWeb final : public Frontal {
 
   std::optional<Touche> AttendTouche() override {
     PageEtat("touche", 0);
-    while (file_.empty()) Dort(prochaine_);
-    const Touche t = file_.front();
-    file_.pop_front();
+    while (file_.Vide()) Dort(Prochaine());
+    const Touche t = file_.Retire();
     PageEtat("travail", 0);
     return t;
   }
@@ -131,23 +126,24 @@ class FrontalWeb final : public Frontal {
   }
 
   // A key the page makes (a tap on the screen), queued as a typed one.
-  void Enfile(Touche t) {
-    if (file_.size() < TailleFile) file_.push_back(t);
-  }
+  void Enfile(Touche t) { file_.Ajoute(t); }
 
  private:
   void ImageDue() {
     Presente(false);
-    const double t = emscripten_get_now();
-    // The page's 70 Hz frames from its start: one fallen behind skips those it missed.
-    const int64_t trame = Trames::De(int64_t((t - origine_) * 1000));
-    prochaine_ = origine_ + double(Trames::Debut(trame + 1)) / 1000;
+    horloge_.NoteImage(Maintenant());
   }
+
+  // The page's 70 Hz frames are counted on the page's clock, in milliseconds.
+  static Presentation::Instant Maintenant() {
+    return Presentation::Instant(int64_t(emscripten_get_now() * 1e6));
+  }
+  double Prochaine() const { return double(horloge_.Prochaine().count()) / 1e6; }
 
   // Gives the thread to the browser until reveil or the next frame, whichever comes first.
   void Dort(double reveil) {
-    if (emscripten_get_now() >= prochaine_) ImageDue();
-    const double jusqua = std::min(reveil, prochaine_);
+    if (horloge_.Due(Maintenant())) ImageDue();
+    const double jusqua = std::min(reveil, Prochaine());
     const double reste = jusqua - emscripten_get_now();
     if (reste <= 0) return;
     // The browser's timers count whole milliseconds: a shorter rest is waited out here.
@@ -199,12 +195,12 @@ class FrontalWeb final : public Frontal {
   }
 
   const bool carre_;
-  double origine_ = 0, prochaine_ = 0;
+  Presentation::HorlogeTrames horloge_{Maintenant()};  // from the page's start
   unsigned images_ = 0;
   Cadence::Vitesse vitesse_ = Cadence::Vitesse::Hote;
   std::vector<uint32_t> mots_, rgba_;
   Rendu::EcranVu vu_;  // what the last frame sent showed
-  std::deque<Touche> file_;
+  Presentation::FileTouches file_;
 };
 
 // What a setting accepts, in the words of its refusal on the host.
@@ -216,6 +212,7 @@ std::string Accepte(std::string_view variable) {
 
 bool FenetrePossible() { return PageAEcran(); }
 void PasseAuProgrammeFenetre(char**) {}
+std::string RaisonSansFenetre() { return "no canvas to draw on (run outside the page)"; }
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   if (!PageAEcran()) return nullptr;
