@@ -3,7 +3,6 @@
 // host speed, whenever the program calls the machine or a key wait begins.
 #include "platform/frontaux/enregistrement.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -102,16 +101,9 @@ class RelaisFrontal final : public Frontal {
     Signaux::Verifie();
     return installe->AttendTouche();
   }
-  // A long wait in slices, so that a signal ends the run within one.
   void Attend(uint64_t microsecondes) override {
-    constexpr uint64_t Tranche = 50000;
-    for (;;) {
-      Signaux::Verifie();
-      const uint64_t tranche = std::min(microsecondes, Tranche);
-      installe->Attend(tranche);
-      microsecondes -= tranche;
-      if (microsecondes == 0) return;
-    }
+    Signaux::Verifie();
+    installe->Attend(microsecondes);
   }
   void RetourVertical(uint64_t microsecondes) override {
     Signaux::Verifie();
