@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <string_view>
 #include <utility>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/signaux.h"
 #include "platform/programme/execution.h"
 
 #ifndef FONDU_VERSION
@@ -148,7 +148,9 @@ std::string TexteAide() {
          "                 the display lost, the --help text that could not be written\n";
 }
 
-int Principal(int argc, char** argv, void (*programme)()) {
+namespace {
+
+int Demarre(int argc, char** argv, void (*programme)()) {
   Execution::GardeDescripteursStandard();
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
@@ -163,7 +165,7 @@ int Principal(int argc, char** argv, void (*programme)()) {
   const char* ecran = lit("FONDU_ECRAN");
   const bool sansFenetre = ecran && std::string_view(ecran) == "aucun";
   if (!sansFenetre) PasseAuProgrammeFenetre(argv);
-  std::signal(SIGPIPE, SIG_IGN);
+  Signaux::Installe();
   // Said by the program that runs, once: the one handing the run on never gets here.
   for (const std::string& ligne : ListeReglagesInconnus(environ)) std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
   std::string erreur;
@@ -191,6 +193,15 @@ int Principal(int argc, char** argv, void (*programme)()) {
   }
   const int code = Execute(programme);
   InstalleFrontal(nullptr);
+  return code;
+}
+
+}  // namespace
+
+int Principal(int argc, char** argv, void (*programme)()) {
+  const int code = Demarre(argc, argv, programme);
+  // A signal ended the run: the process ends by it, once every file is whole.
+  Signaux::Reemet();
   return code;
 }
 

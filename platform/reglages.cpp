@@ -2,14 +2,21 @@
 // the variable, the value and what it accepts.
 #include "platform/reglages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <utility>
 
+#include "platform/frontaux/destination.h"
 #include "platform/programme/cp437.h"
 
 namespace Pc {
@@ -200,14 +207,12 @@ bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  namespace fs = std::filesystem;
-  std::error_code e;
-  const fs::path chemin(v);
-  if (fs::is_directory(chemin, e)) return false;
-  // Checked, not made: the film is written aside in that folder and renamed at the end.
-  const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
-  if (!fs::is_directory(dossier, e) || ::access(dossier.c_str(), W_OK | X_OK) != 0) {
-    detail = "a GIF file to write in a folder that exists and can be written";
+  // A file made aside in its folder and removed again: the folder there and writable, the name
+  // not too long, the destination absent or a regular file, a descriptor to spare. The film
+  // itself is written aside there and renamed at the end.
+  std::string raison;
+  if (!Destination::Possible(v, raison)) {
+    detail = "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")";
     return false;
   }
   r.Film = v;
@@ -236,8 +241,99 @@ const Reglage Table[] = {
     {"FONDU_VITESSE", "the PC's pace: a 386, a 486, or as fast as this host", "'386', '486' or 'hote'", "386",
      LitVitesse},
     {"FONDU_FILM", "a GIF film of every frame the screen showed",
-     "the path of a GIF file to write (not a folder), in a folder that exists", "none", LitFilm},
+     "the path of a GIF file to write (absent or a regular file), in a folder that exists", "none", LitFilm},
 };
+
+// Whether n more descriptors can be opened at once.
+bool DescripteursLibres(int n) {
+  std::vector<int> pris;
+  for (int i = 0; i < n; ++i) {
+    const int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) break;
+    pris.push_back(fd);
+  }
+  const bool assez = int(pris.size()) == n;
+  for (const int fd : pris) close(fd);
+  return assez;
+}
+
+// The captures folder made where it is missing, and found usable: every name it needs fits, the
+// folders above it that exist are folders, no capture's name there is taken by anything but a
+// regular file, a file can be made in it. What is checked without making anything is checked
+// first; folders made for a folder that then proves unusable are removed again.
+bool PrepareCaptures(const std::string& dossier, std::string& raison) {
+  namespace fs = std::filesystem;
+  const fs::path chemin(dossier);
+  // The longest file name a capture gives, after the folder's path.
+  constexpr std::size_t PlusLongNom = sizeof "/9999999999-touche.texte";
+  if (chemin.string().size() + PlusLongNom >= PATH_MAX) {
+    raison = std::strerror(ENAMETOOLONG);
+    return false;
+  }
+  std::vector<fs::path> aFaire;
+  fs::path existant;
+  {
+    fs::path p;
+    for (const fs::path& partie : chemin) {
+      p /= partie;
+      struct stat etat;
+      if (!aFaire.empty() || stat(p.c_str(), &etat) != 0) {
+        if (aFaire.empty() && errno != ENOENT) {
+          raison = std::strerror(errno);
+          return false;
+        }
+        if (aFaire.empty()) existant = p.parent_path();
+        aFaire.push_back(p);
+      } else if (!S_ISDIR(etat.st_mode)) {
+        raison = std::strerror(ENOTDIR);
+        return false;
+      }
+    }
+  }
+  if (!aFaire.empty()) {
+    const std::string au = existant.empty() ? std::string(".") : existant.string();
+    const long plus = pathconf(au.c_str(), _PC_NAME_MAX);
+    for (const fs::path& p : aFaire)
+      if (p.filename().string().size() > std::size_t(plus > 0 ? plus : NAME_MAX)) {
+        raison = std::strerror(ENAMETOOLONG);
+        return false;
+      }
+    if (access(au.c_str(), W_OK | X_OK) != 0) {
+      raison = std::strerror(errno);
+      return false;
+    }
+  }
+  std::vector<fs::path> faits;
+  const auto defait = [&] {
+    for (auto it = faits.rbegin(); it != faits.rend(); ++it) rmdir(it->c_str());
+    return false;
+  };
+  for (const fs::path& p : aFaire) {
+    if (mkdir(p.c_str(), 0777) == 0) {
+      faits.push_back(p);
+    } else if (errno != EEXIST) {
+      raison = std::strerror(errno);
+      return defait();
+    }
+  }
+  std::error_code e;
+  static const std::regex NomCapture("[0-9]{3,}-(touche|fin)\\.(png|texte)");
+  for (fs::directory_iterator it(chemin, e), fin; !e && it != fin; it.increment(e)) {
+    const std::string nom = it->path().filename().string();
+    if (!std::regex_match(nom, NomCapture)) continue;
+    if (const std::string pourquoi = Destination::Irremplacable(it->path().string()); !pourquoi.empty()) {
+      raison = CiteChemin(nom) + ": " + pourquoi;
+      return defait();
+    }
+  }
+  if (e) {
+    raison = e.message();
+    return defait();
+  }
+  if (!Destination::Possible((chemin / "001-touche.texte").string(), raison)) return defait();
+  return true;
+}
+
 }  // namespace
 
 std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
@@ -258,12 +354,19 @@ std::optional<Reglages> LitReglages(const std::function<const char*(const char*)
     }
   }
   if (!c.AttentesDonnees) r.AttentesInstantanees = !r.Fenetre;
+  // The descriptors the recorders hold at once: the film's file; a capture's picture, its text
+  // and its folder held. Checked before anything is made.
+  if (const int besoin = (r.Film.empty() ? 0 : 1) + (r.Captures.empty() ? 0 : 3); besoin > 0 && !DescripteursLibres(besoin)) {
+    const bool captures = !r.Captures.empty();
+    erreur = Refus(captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
+                   "a run that can open " + std::to_string(besoin) + " more files (" + std::strerror(EMFILE) + ")");
+    return std::nullopt;
+  }
   // Only now is anything made on the disk: a refused run leaves nothing behind.
   if (!r.Captures.empty()) {
-    std::error_code e;
-    std::filesystem::create_directories(r.Captures, e);
-    if (!std::filesystem::is_directory(r.Captures, e)) {
-      erreur = Refus("FONDU_CAPTURES", r.Captures, "a directory that exists or can be made");
+    std::string raison;
+    if (!PrepareCaptures(r.Captures, raison)) {
+      erreur = Refus("FONDU_CAPTURES", r.Captures, "a directory that exists or can be made (" + raison + ")");
       return std::nullopt;
     }
   }

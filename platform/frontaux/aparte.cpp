@@ -7,11 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/frontaux/encodage_png.h"
+
+#include "platform/frontaux/destination.h"
 
 namespace Pc {
 
@@ -33,22 +34,17 @@ bool EcritFichierPng(std::FILE* f, const Rendu::Image& image, std::string& raiso
   return true;
 }
 
-// Six letters no other writer can predict, for a temporary name taken exclusively.
-std::string Hasard() {
-  static std::mt19937_64 generateur{std::random_device{}() ^ uint64_t(getpid()) << 32};
-  static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string r(6, ' ');
-  for (char& c : r) c = Lettres[generateur() % (sizeof Lettres - 1)];
-  return r;
-}
-
 }  // namespace
 
 Aparte::Aparte(std::string chemin) : chemin_(std::move(chemin)) {
+  if (const std::string pourquoi = Destination::Irremplacable(chemin_); !pourquoi.empty()) {
+    Echec(pourquoi);
+    return;
+  }
   // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
   // planted by someone else is left alone and another one drawn.
   for (int essai = 0; essai < 100; ++essai) {
-    std::string nom = chemin_ + "." + Hasard() + ".tmp";
+    std::string nom = Destination::NomProvisoire(chemin_);
     const int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -103,6 +99,8 @@ bool Aparte::Ferme() {
 bool Aparte::Publie(bool remplace) {
   if (!raison_.empty() || !Ferme()) return false;
   if (remplace) {
+    // What took the final name during the run (a FIFO, a link, ...) stays as it is.
+    if (const std::string pourquoi = Destination::Irremplacable(chemin_); !pourquoi.empty()) return Echec(pourquoi);
     if (std::rename(provisoire_.c_str(), chemin_.c_str()) != 0) return Echec(TexteErreur(errno));
   } else {
     // link never replaces: a name taken meanwhile by another writer stays theirs.
@@ -117,7 +115,8 @@ bool Aparte::Publie(bool remplace) {
 }
 
 void Aparte::Retire() {
-  if (publie_) unlink(chemin_.c_str());
+  if (!publie_) return;
+  unlink(chemin_.c_str());
   publie_ = false;
   provisoire_.clear();
 }

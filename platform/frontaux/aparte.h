@@ -13,6 +13,8 @@ namespace Pc {
 // its final name (never through a link or a file that was already there), which Publie then
 // puts in place. Until then, and if anything fails, the final name is untouched; the temporary
 // file goes when the object does. After a failure Raison() says why, in one line.
+// The final name is only ever absent or a regular file: anything else there (a device, a FIFO,
+// a socket, a folder, a symbolic link) is left alone and the file not written (Destination).
 class Aparte {
  public:
   explicit Aparte(std::string chemin);

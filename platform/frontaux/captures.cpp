@@ -2,9 +2,19 @@
 // and the raw text screen, each file written aside and renamed so it appears whole or not at all.
 #include "platform/frontaux/captures.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/frontaux/aparte.h"
 #include "platform/materiel/video.h"
@@ -16,6 +26,49 @@ namespace {
 
 std::string Dossier;
 unsigned Numero = 0;
+
+// The captures folder held for this run alone while a capture's files go into place: another
+// run writing the same numbers into it waits, so a picture and its text are from one run.
+class Verrou {
+ public:
+  explicit Verrou(const std::string& dossier)
+      : fd_(open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+      raison_ = std::strerror(errno);
+      return;
+    }
+    // Other runs hold it for a moment; a program holding it for good costs this capture, never
+    // the run.
+    for (int essai = 0; flock(fd_, LOCK_EX | LOCK_NB) != 0; ++essai) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        raison_ = std::strerror(errno);
+        return;
+      }
+      if (essai == 2000) {
+        raison_ = "another program keeps it locked";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ~Verrou() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Verrou(const Verrou&) = delete;
+  Verrou& operator=(const Verrou&) = delete;
+  // Why the folder could not be held, or empty.
+  const std::string& Raison() const { return raison_; }
+
+ private:
+  int fd_;
+  std::string raison_;
+};
+
+// Removes a capture's file left by another run (a regular file only: anything else stays).
+void RetireAncien(const std::string& chemin) {
+  struct stat etat;
+  if (lstat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode)) unlink(chemin.c_str());
+}
 
 }  // namespace
 
@@ -39,17 +92,31 @@ void Prend(const char* suffixe) {
   Rendu::ImageEcran(image, false, true);
   bool bon = png.EcritPng(image);
   std::string raison = png.Raison();
-  if (Video::ModeActuel().Type == Video::Genre::Texte) {
-    // The picture and the text screen come as a pair: both or neither.
-    Aparte texte(base + ".texte");
-    bon = bon && texte.EcritOctets(Video::MemoireTexte(), 4000) && texte.Publie();
-    if (bon && !png.Publie()) {
-      texte.Retire();
+  const bool texte = Video::ModeActuel().Type == Video::Genre::Texte;
+  // The picture and the text screen come as a pair: both or neither. The files go into place
+  // with the folder held, and in an order that never shows a reader the picture of one run
+  // beside the text of another: the other run's picture (or text, for a picture alone) goes
+  // first, then the text, then the picture.
+  std::optional<Aparte> octets;
+  if (texte && bon) {
+    octets.emplace(base + ".texte");
+    bon = octets->EcritOctets(Video::MemoireTexte(), 4000);
+    raison = octets->Raison();
+  }
+  if (bon) {
+    const Verrou verrou(Dossier);
+    if (!verrou.Raison().empty()) {
       bon = false;
+      raison = "the folder cannot be held for this run: " + verrou.Raison();
+    } else if (texte) {
+      RetireAncien(base + ".png");
+      bon = octets->Publie() && png.Publie();
+      if (!bon) octets->Retire();
+      raison = octets->Raison();
+    } else {
+      RetireAncien(base + ".texte");
+      bon = png.Publie();
     }
-    if (raison.empty()) raison = texte.Raison();
-  } else {
-    bon = bon && png.Publie();
   }
   if (raison.empty()) raison = png.Raison();
   // A capture that cannot be written does not stop the program; the user is told once a file.
@@ -70,7 +137,8 @@ void Photographie(const std::string& captures, const Rendu::Image& image, const 
     char nom[32];
     std::snprintf(nom, sizeof nom, "ecran-%03u", n);
     const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
-    if (fs::exists(simple, erreur) || fs::exists(agrandi, erreur)) continue;
+    // Taken by anything, a dangling link included.
+    if (fs::exists(fs::symlink_status(simple, erreur)) || fs::exists(fs::symlink_status(agrandi, erreur))) continue;
     Aparte a(simple.string()), b(agrandi.string());
     if (!a.EcritPng(image) || !b.EcritPng(grande)) {
       raison = !a.Raison().empty() ? a.Raison() : b.Raison();

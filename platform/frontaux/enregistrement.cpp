@@ -13,6 +13,7 @@
 #include "platform/frontaux/captures.h"
 #include "platform/frontaux/film.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/signaux.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
 #include "platform/reglages.h"
@@ -87,6 +88,7 @@ struct HorsProgramme {
   HorsProgramme(const HorsProgramme&) = delete;
   HorsProgramme& operator=(const HorsProgramme&) = delete;
 };
+bool termine = false;  // the run's end capture taken and FONDU_FILM's film ended
 
 void Trames() {
   filmReglage.TrameHote();
@@ -109,29 +111,39 @@ void TermineFilmTouche() {
                  raison.c_str());
 }
 
+// Each call is also where a signal that came ends the run, as a closed window ends it.
 class RelaisFrontal final : public Frontal {
  public:
   void Anime() override {
+    Signaux::Verifie();
     installe->Anime();
     Trames();
   }
   void DebutAttenteTouche() override {
+    Signaux::Verifie();
     Captures::Prend("touche");
     Regarde();
     installe->DebutAttenteTouche();
   }
   void DebutAttente() override { Regarde(); }
   std::optional<Touche> AttendTouche() override {
+    Signaux::Verifie();
     const HorsProgramme dehors;
     return installe->AttendTouche();
   }
-  void Attend(uint64_t microsecondes) override { installe->Attend(microsecondes); }
+  void Attend(uint64_t microsecondes) override {
+    Signaux::Verifie();
+    installe->Attend(microsecondes);
+  }
   void RetourVertical(uint64_t microsecondes) override {
+    Signaux::Verifie();
     installe->RetourVertical(microsecondes);
     filmReglage.Retrace(microsecondes);
     filmTouche.Retrace(microsecondes);
   }
+  // A signal skips what the front end shows at the end (a report kept until a key).
   void Termine(uint8_t code) override {
+    Signaux::Verifie();
     const HorsProgramme dehors;
     installe->Termine(code);
   }
@@ -149,6 +161,7 @@ void Installe(std::unique_ptr<Frontal> frontal) {
 
 bool Allume(const Reglages& r, std::string& erreur) {
   Captures::Reinitialise(r.Captures);
+  termine = false;
   filmReglage.Abandonne();
   filmTouche.Abandonne();
   if (r.Film.empty()) return true;
@@ -159,6 +172,9 @@ bool Allume(const Reglages& r, std::string& erreur) {
 }
 
 void Termine() {
+  // Once a run: the display lost while the end is under way must not take a second one.
+  if (termine) return;
+  termine = true;
   Captures::Prend("fin");
   std::string raison;
   const std::string chemin = filmReglage.Chemin();
@@ -175,6 +191,11 @@ void RegardeTrame() {
   filmTouche.TrameFenetre();
 }
 
+void TermineTout() {
+  Termine();
+  TermineFilmTouche();
+}
+
 void BasculeFilm(const std::string& captures) {
   namespace fs = std::filesystem;
   if (horsProgramme) Horloge::RejointHote();
@@ -189,7 +210,7 @@ void BasculeFilm(const std::string& captures) {
     char nom[32];
     std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
     const fs::path chemin = dossier / nom;
-    if (fs::exists(chemin, erreur)) continue;
+    if (fs::exists(fs::symlink_status(chemin, erreur))) continue;  // taken by anything, a dangling link too
     std::string raison;
     if (filmTouche.Ouvre(chemin.string(), raison))
       std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",

@@ -20,8 +20,12 @@ void Installe(std::unique_ptr<Frontal> frontal);
 // Power-on: captures into reglages.Captures, a film into reglages.Film. False, with the
 // one-line refusal in erreur, when the film cannot be started.
 bool Allume(const Reglages& reglages, std::string& erreur);
-// The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time.
+// The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time
+// (once a run).
 void Termine();
+// The run cannot go on through its front end (the display lost): Termine, and a Ctrl+F6 film
+// under way ends too, each whole.
+void TermineTout();
 
 // The window presents a frame. While it waits for a key or shows a report the machine makes no
 // frames of its own: the films then take the window's, at the machine's time (the paced clock

@@ -29,6 +29,7 @@
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/signaux.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
 #include "platform/materiel/trames.h"
@@ -93,9 +94,18 @@ int IgnoreErreurX(Display*, XErrorEvent*) { return 0; }
 
 // The connection to the display is lost (the server stopped): the window goes with it, and
 // Xlib ends the process when this returns. The run stops here as a closed window stops it.
+// The recorders never call the display, so they are between two calls of theirs here: the end
+// capture and both films are finished as at any end (nothing can return into Xlib).
 int PerteAffichage(Display*) {
-  std::fprintf(stderr, "demofondu: the display was lost, the run is stopped\n");
+  static bool perdu = false;
+  if (!perdu) {
+    perdu = true;
+    std::fprintf(stderr, "demofondu: the display was lost, the run is stopped\n");
+    std::fflush(stderr);
+    Enregistrement::TermineTout();
+  }
   std::fflush(nullptr);
+  Signaux::Reemet();
   std::_Exit(255);
 }
 
@@ -341,6 +351,7 @@ class FrontalFenetre final : public Frontal {
   }
 
   void Pompe() {
+    Signaux::Verifie();  // a signal ends the run as a closed window does, a report's wait too
     SDL_Event e;
     while (SDL_PollEvent(&e)) Traite(e);
     if (ferme_ && !enFin_ && !signale_) {

@@ -1,0 +1,78 @@
+// The host's signals: noted by the handler, acted on by the machine at its next front-end call,
+// where the run can end whole; then raised again with the default action.
+#include "platform/frontaux/signaux.h"
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "platform/programme/execution.h"
+
+namespace Pc::Signaux {
+
+namespace {
+
+struct Nomme {
+  int Numero;
+  const char* Nom;
+};
+constexpr Nomme Pris[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGTERM, "SIGTERM"},
+                          {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"},     {SIGXCPU, "SIGXCPU"},
+                          {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}};
+
+volatile sig_atomic_t recu = 0;
+bool dit = false;
+
+void Note(int numero) {
+  if (recu == 0) recu = numero;
+}
+
+}  // namespace
+
+void Installe() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  // Restarted calls: the program's reads and writes go on as they would; the run ends at the
+  // machine's next call. Reset after one: a second signal ends the process at once.
+  struct sigaction prise {};
+  prise.sa_handler = Note;
+  sigemptyset(&prise.sa_mask);
+  prise.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (const Nomme& s : Pris) {
+    struct sigaction avant {};
+    // Ignored by whoever started the run (nohup, a background job): ignored still.
+    if (sigaction(s.Numero, nullptr, &avant) == 0 && avant.sa_handler == SIG_IGN) continue;
+    sigaction(s.Numero, &prise, nullptr);
+  }
+}
+
+void Verifie() {
+  const int numero = recu;
+  if (numero == 0) return;
+  if (!dit) {
+    dit = true;
+    const char* nom = "a signal";
+    for (const Nomme& s : Pris)
+      if (s.Numero == numero) nom = s.Nom;
+    std::fprintf(stderr, "demofondu: %s was received, the run is stopped\n", nom);
+    std::fflush(stderr);
+  }
+  throw FinProcessus{255};
+}
+
+void Reemet() {
+  const int numero = recu;
+  if (numero == 0) return;
+  std::fflush(nullptr);
+  signal(numero, SIG_DFL);
+  sigset_t seul;
+  sigemptyset(&seul);
+  sigaddset(&seul, numero);
+  sigprocmask(SIG_UNBLOCK, &seul, nullptr);
+  raise(numero);
+}
+
+}  // namespace Pc::Signaux
