@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo/demofondu.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/film.h"
 #include "platform/machine.h"
 #include "platform/materiel/video.h"
@@ -281,6 +282,28 @@ TEST(Film, AFilmThatCannotBeWrittenLeavesNothingAndSaysWhy) {
             std::string::npos)
       << r.Erreurs;
   EXPECT_TRUE(fs::is_empty(disque));
+}
+
+// A Ctrl+F6 film is numbered at its start; another run that takes its number meanwhile keeps
+// its file, and the film takes the next free number.
+TEST(Film, ANumberedFilmNeverReplacesAFileThatTookItsNumber) {
+  Aide::Dossier dossier;
+  Pc::Reglages r;
+  std::string erreur;
+  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  testing::internal::CaptureStderr();
+  Pc::Enregistrement::BasculeFilm(dossier.Chemin.string());
+  Aide::Ecrit(dossier / "film-001.gif", "another run's film");
+  Aide::Ecrit(dossier / "film-002.gif", "a third run's film");
+  Pc::Enregistrement::BasculeFilm(dossier.Chemin.string());
+  const std::string dit = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Aide::Lit(dossier / "film-001.gif"), "another run's film");
+  EXPECT_EQ(Aide::Lit(dossier / "film-002.gif"), "a third run's film");
+  EXPECT_EQ(Aide::Lit(dossier / "film-003.gif").substr(0, 6), "GIF89a");
+  EXPECT_NE(dit.find("film saved as '" + (dossier / "film-003.gif").string() + "'"), std::string::npos) << dit;
+  std::size_t fichiers = 0;
+  for ([[maybe_unused]] const auto& f : fs::directory_iterator(dossier.Chemin)) ++fichiers;
+  EXPECT_EQ(fichiers, 3u) << "a temporary file was left";
 }
 
 }  // namespace

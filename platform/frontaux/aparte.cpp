@@ -114,6 +114,19 @@ bool Aparte::Publie(bool remplace) {
   return true;
 }
 
+bool Aparte::PublieSousNomLibre(const std::function<std::string()>& suivant) {
+  if (!raison_.empty() || !Ferme()) return false;
+  while (link(provisoire_.c_str(), chemin_.c_str()) != 0) {
+    if (errno != EEXIST) return Echec(TexteErreur(errno));
+    std::string autre = suivant();
+    if (autre.empty()) return Echec("no free name");
+    chemin_ = std::move(autre);
+  }
+  unlink(provisoire_.c_str());
+  publie_ = true;
+  return true;
+}
+
 void Aparte::Retire() {
   if (!publie_) return;
   unlink(chemin_.c_str());

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/frontaux/rendu.h"
@@ -27,6 +28,10 @@ class Aparte {
   // Renames onto the final name (replacing a file there), or with remplace false links it
   // there only if the name is free: Existait() then tells a taken name from a failure.
   bool Publie(bool remplace = true);
+  // Links it in place, never replacing, under the final name or, where another writer took
+  // that meanwhile, under the next name suivant gives (empty: no free name left). Chemin()
+  // then says which.
+  bool PublieSousNomLibre(const std::function<std::string()>& suivant);
   // Removes the published file again, for a pair of files that must come together.
   void Retire();
   bool Existait() const { return existait_; }

@@ -6,6 +6,7 @@
 #include "platform/frontaux/enregistrement.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -65,6 +66,16 @@ class Filmeur {
     film_.reset();
     return bon;
   }
+  // The same for a numbered film, which never replaces a file: a number another run took
+  // meanwhile gives way to the next free one.
+  bool FermeNumerote(std::string& raison, const std::function<std::string()>& suivant) {
+    if (!Ouvert()) return true;
+    std::string chemin;
+    const bool bon = film_->Ferme(Horloge::Maintenant(), raison, suivant, chemin);
+    if (bon) chemin_ = chemin;
+    film_.reset();
+    return bon;
+  }
   const std::string& Chemin() const { return chemin_; }
   // Drops a film never ended: its file goes with it.
   void Abandonne() { film_.reset(); }
@@ -101,10 +112,23 @@ void Regarde() {
   filmTouche.Regarde(maintenant);
 }
 
+// film-NNN.gif in the folder of chemin, for the first NNN after chemin's own.
+std::string FilmSuivant(std::string& chemin) {
+  namespace fs = std::filesystem;
+  const fs::path actuel(chemin);
+  unsigned n = 0;
+  if (std::sscanf(actuel.filename().c_str(), "film-%u.gif", &n) != 1 || n + 1 >= 100000) return {};
+  char nom[32];
+  std::snprintf(nom, sizeof nom, "film-%03u.gif", n + 1);
+  chemin = (actuel.parent_path() / nom).string();
+  return chemin;
+}
+
 void TermineFilmTouche() {
   std::string raison;
   if (!filmTouche.Ouvert()) return;
-  if (filmTouche.Ferme(raison))
+  std::string nom = filmTouche.Chemin();
+  if (filmTouche.FermeNumerote(raison, [&nom] { return FilmSuivant(nom); }))
     std::fprintf(stderr, "demofondu: film saved as '%s'\n", CiteChemin(filmTouche.Chemin()).c_str());
   else
     std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(filmTouche.Chemin()).c_str(),

@@ -251,6 +251,12 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
 void Enregistreur::Regarde(uint64_t instant) { etat_->Regarde(instant, uint64_t(Trames::De(int64_t(instant)))); }
 
 bool Enregistreur::Ferme(uint64_t instant, std::string& erreur) {
+  std::string chemin;
+  return Ferme(instant, erreur, nullptr, chemin);
+}
+
+bool Enregistreur::Ferme(uint64_t instant, std::string& erreur, const std::function<std::string()>& suivant,
+                         std::string& chemin) {
   Etat& e = *etat_;
   if (!e.gif) return false;
   // What the program left on the screen since the last look ends the film; the blinking as last
@@ -263,12 +269,13 @@ bool Enregistreur::Ferme(uint64_t instant, std::string& erreur) {
   const int fermeture = EGifCloseFile(e.gif, &code);
   e.gif = nullptr;
   if (fermeture != GIF_OK) e.Echoue();
-  if (e.raison.empty() && !e.fichier->Publie()) e.Echoue();
+  if (e.raison.empty() && !(suivant ? e.fichier->PublieSousNomLibre(suivant) : e.fichier->Publie())) e.Echoue();
   if (!e.raison.empty()) {
     erreur = e.raison;
     e.Abandonne();
     return false;
   }
+  chemin = e.fichier->Chemin();
   e.fichier.reset();
   return true;
 }

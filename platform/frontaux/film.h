@@ -3,6 +3,7 @@
 // written aside (Aparte) and put in place when the film ends, so it is whole or absent.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,11 @@ class Enregistreur {
   void Regarde(uint64_t instant);
   // Ends the film at this machine time on the screen as it stands (its blinking as last
   // looked at) and renames it into place; false with the reason, the file then removed.
+  // With suivant, the film never replaces a file: a name taken meanwhile gives way to the next
+  // name suivant gives, and chemin is set to the name it took.
   bool Ferme(uint64_t instant, std::string& erreur);
+  bool Ferme(uint64_t instant, std::string& erreur, const std::function<std::string()>& suivant,
+             std::string& chemin);
 
  private:
   struct Etat;
