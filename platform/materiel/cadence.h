@@ -43,6 +43,10 @@ void MetEnService();
 bool Cadencee();
 // The pace the machine runs at now (what the page shows beside its pace choice).
 Vitesse VitesseActuelle();
+// The pace's word in FONDU_VITESSE: 386, 486 or hote.
+constexpr const char* MotDe(Vitesse v) {
+  return v == Vitesse::Pc386 ? "386" : v == Vitesse::Pc486 ? "486" : "hote";
+}
 
 // The pace changes to this one from the program's next access through the machine (the
 // window's and the page's keys), the clock switching between its two ways of running and

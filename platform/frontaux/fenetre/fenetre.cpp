@@ -58,13 +58,8 @@ volatile sig_atomic_t repris = 0;
 void NoteReprise(int) { repris = 1; }
 
 // The pace as the title says it.
-const char* TitreDe(Cadence::Vitesse v) {
-  switch (v) {
-    case Cadence::Vitesse::Pc386: return "DemoFondu: 386";
-    case Cadence::Vitesse::Pc486: return "DemoFondu: 486";
-    case Cadence::Vitesse::Hote: break;
-  }
-  return "DemoFondu: host speed";
+std::string TitreDe(Cadence::Vitesse v) {
+  return std::string("DemoFondu: ") + (v == Cadence::Vitesse::Hote ? "host speed" : Cadence::MotDe(v));
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -282,7 +277,7 @@ class FrontalFenetre final : public Frontal {
   // Ctrl+F11 and Ctrl+F12: the machine's pace one step slower or faster (the same at the ends),
   // from the program's next access through the machine; the title says it for two seconds.
   void ChangeVitesseDUnPas(bool plusVite) {
-    SDL_SetWindowTitle(fenetre_, TitreDe(Cadence::ChangeVitesseDUnPas(plusVite)));
+    SDL_SetWindowTitle(fenetre_, TitreDe(Cadence::ChangeVitesseDUnPas(plusVite)).c_str());
     titreVitesse_ = true;
     finTitreVitesse_ = Montre::now() + DureeTitreVitesse;
   }

@@ -16,5 +16,6 @@ bool Enregistreur::Ouvre(const std::string&, uint64_t, std::string& erreur) {
 bool Enregistreur::Ouvert() const { return false; }
 void Enregistreur::Regarde(uint64_t) {}
 bool Enregistreur::Ferme(uint64_t, std::string&) { return false; }
+bool Enregistreur::Ferme(uint64_t, std::string&, const std::function<std::string()>&, std::string&) { return false; }
 
 }  // namespace Pc::Film

@@ -58,15 +58,6 @@ constexpr uint64_t PauseNommeeUs = 100000;
 // a loaded browser wakes a page that it runs, far shorter than any stall a person notices.
 constexpr double ArretMs = 100;
 
-const char* NomVitesse(Cadence::Vitesse v) {
-  switch (v) {
-    case Cadence::Vitesse::Pc386: return "386";
-    case Cadence::Vitesse::Pc486: return "486";
-    case Cadence::Vitesse::Hote: break;
-  }
-  return "hote";
-}
-
 // Hands the thread to the browser for ms milliseconds. When it comes back much later, the
 // browser stopped the page: the page's clock leaves that time out, so the machine resumes where
 // it stood instead of catching up on time it never had.
@@ -165,7 +156,7 @@ class FrontalWeb final : public Frontal {
   // the machine's pace when it changed (the machine's keys may change it).
   void Presente(bool force) {
     const Cadence::Vitesse vitesse = Cadence::VitesseActuelle();
-    if (force || vitesse != vitesse_) PageVitesse(NomVitesse(vitesse));
+    if (force || vitesse != vitesse_) PageVitesse(Cadence::MotDe(vitesse));
     vitesse_ = vitesse;
     ++images_;
     const bool curseur = Rendu::CurseurVisible(images_);
@@ -195,7 +186,7 @@ class FrontalWeb final : public Frontal {
     // nor for the browser (F11 alone stays its fullscreen). A held key steps once.
     const bool plusLent = std::strcmp(e->code, "F11") == 0, plusVite = std::strcmp(e->code, "F12") == 0;
     if (e->ctrlKey && !e->altKey && (plusLent || plusVite)) {
-      if (!e->repeat) PageVitesseDemandee(NomVitesse(Cadence::ChangeVitesseDUnPas(plusVite)));
+      if (!e->repeat) PageVitesseDemandee(Cadence::MotDe(Cadence::ChangeVitesseDUnPas(plusVite)));
       return EM_TRUE;
     }
     const auto t = ToucheNavigateur(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey);
