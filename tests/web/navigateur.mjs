@@ -15,7 +15,11 @@ import puppeteer, { KnownDevices } from 'puppeteer-core';
 
 import { Lance, PasDeNavigateur, Sert, TrouveChromium } from './commun.mjs';
 
-const [site, programme] = process.argv.slice(2).map((c) => resolve(c));
+const [site, programme] = process.argv.slice(2, 4).map((c) => resolve(c));
+// One part of the test (demo, telephone, arrets, adresses), so that ctest runs them side by side; all of
+// them without one.
+const partie = process.argv[4];
+const Partie = (nom) => !partie || partie === nom;
 const chromium = TrouveChromium();
 if (!chromium) {
   console.log('No Chromium here (neither CHROMIUM nor chromium on PATH): the browser test is skipped.');
@@ -114,256 +118,280 @@ const Duree = (texte) => Number((/Durée : (\d+\.\d\d)s/.exec(texte) || [])[1]);
 try {
   console.log(`Browser: ${await navigateur.version()}`);
 
-  // The whole demo with keys, at a size that needs a non-whole stretch.
-  const page = await Ouvre('', { suivi: true });
-  await Attentes(page, 1);
-  const capture = await MontreLaCapture(page);
-  Verifie(capture.juste, `the canvas shows the host's 001-touche.png exactly (${capture.differents} pixels differ)`);
-  Verifie(/waits for a key: press any key or click the screen/.test(await Ligne(page)), 'the line under the canvas says the demo waits for a key');
-  Verifie(await page.title() === 'DemoFondu: press a key', `the title says the wait (${await page.title()})`);
-  const boite = await page.$eval('#ecran', (e) => [e.clientWidth, e.clientHeight]);
-  Verifie(Math.abs(boite[0] * 3 - boite[1] * 4) <= 4, `the canvas is at the monitor's 4:3 shape (${boite[0]}x${boite[1]})`);
-  let couleurs = await CouleursEtrangeres(page);
-  Verifie(couleurs.etrangeres === 0 && couleurs.etirement % 1 !== 0,
-    `mode 13h at a stretch of ${couleurs.etirement}: the screenshot shows only the screen's ${couleurs.propres} colours (${couleurs.etrangeres} others)`);
-  Verifie(await page.evaluate(() => window.fondu.vitesse === '386' && document.getElementById('vitesse').value === '386'),
-    'the pace choice shows the machine\'s pace, 386');
-  Verifie(page.echecs.length === 0, `no request failed on load (${page.echecs.join('; ') || 'none'})`);
-  const icone = await page.evaluate(() => fetch('favicon.ico').then(async (r) => [r.status, [...new Uint8Array(await r.arrayBuffer()).slice(0, 4)]]));
-  Verifie(icone[0] === 200 && icone[1].join() === '0,0,1,0', `the page's icon is served (${icone[0]}, an ICO file)`);
+  // The morph's frames and the duration of a run at the 386's pace, unstalled: the demo's part
+  // measures them in the page; the other parts take the duration from the host program.
+  let morphReference = null;
+  let dureeReference = Duree(execFileSync(programme, [], {
+    cwd: site, env: { ...process.env, FONDU_ECRAN: 'aucun', FONDU_VITESSE: '386' }, encoding: 'utf8' }));
 
-  await page.keyboard.press('Enter');
-  await Attentes(page, 2);
-  const texte = await page.evaluate(() => window.fondu.texte());
-  Verifie(/^Durée : \d+\.\d\ds$/m.test(texte), `the text screen shows the duration (${JSON.stringify(texte.trim())})`);
-  const dureeReference = Duree(texte);
-  const ecranTexte = await page.evaluate(() => { const i = window.fondu.image(); return [i.largeur, i.hauteur]; });
-  Verifie(ecranTexte[0] === 720 && ecranTexte[1] === 400, `the canvas shows the text screen (${ecranTexte.join('x')})`);
-  Verifie((await page.evaluate(() => window.fondu.sortie)).some((l) => /^Durée : \d+\.\d\ds$/.test(l)),
-    'the duration line reaches the page from standard output');
-  Verifie(await page.$eval('#journal div', (e) => e.lang) === 'fr', 'the program\'s output is marked as French');
-  Verifie(await page.$eval('#ecran', (e) => e.lang === 'fr' && /^Écran texte du PC : .*Durée/.test(e.getAttribute('aria-label'))),
-    'the canvas describes the text screen in French');
-  couleurs = await CouleursEtrangeres(page);
-  Verifie(couleurs.etrangeres === 0 && couleurs.etirement % 1 !== 0,
-    `the text screen at a stretch of ${couleurs.etirement}: only its ${couleurs.propres} colours (${couleurs.etrangeres} others)`);
+  if (Partie('demo')) {
+    // The whole demo with keys, at a size that needs a non-whole stretch.
+    const page = await Ouvre('', { suivi: true });
+    await Attentes(page, 1);
+    const capture = await MontreLaCapture(page);
+    Verifie(capture.juste, `the canvas shows the host's 001-touche.png exactly (${capture.differents} pixels differ)`);
+    Verifie(/waits for a key: press any key or click the screen/.test(await Ligne(page)), 'the line under the canvas says the demo waits for a key');
+    Verifie(await page.title() === 'DemoFondu: press a key', `the title says the wait (${await page.title()})`);
+    const boite = await page.$eval('#ecran', (e) => [e.clientWidth, e.clientHeight]);
+    Verifie(Math.abs(boite[0] * 3 - boite[1] * 4) <= 4, `the canvas is at the monitor's 4:3 shape (${boite[0]}x${boite[1]})`);
+    let couleurs = await CouleursEtrangeres(page);
+    Verifie(couleurs.etrangeres === 0 && couleurs.etirement % 1 !== 0,
+      `mode 13h at a stretch of ${couleurs.etirement}: the screenshot shows only the screen's ${couleurs.propres} colours (${couleurs.etrangeres} others)`);
+    Verifie(await page.evaluate(() => window.fondu.vitesse === '386' && document.getElementById('vitesse').value === '386'),
+      'the pace choice shows the machine\'s pace, 386');
+    Verifie(page.echecs.length === 0, `no request failed on load (${page.echecs.join('; ') || 'none'})`);
+    const icone = await page.evaluate(() => fetch('favicon.ico').then(async (r) => [r.status, [...new Uint8Array(await r.arrayBuffer()).slice(0, 4)]]));
+    Verifie(icone[0] === 200 && icone[1].join() === '0,0,1,0', `the page's icon is served (${icone[0]}, an ICO file)`);
 
-  // Fullscreen: the button, then Alt+Enter back, neither of them a key for the demo.
-  await page.click('#plein-ecran');
-  await page.waitForFunction(() => document.fullscreenElement?.id === 'cadre', limite);
-  const plein = await page.evaluate(() => {
-    const c = document.getElementById('cadre').getBoundingClientRect(), e = document.getElementById('ecran').getBoundingClientRect();
-    return { c: [c.width, c.height], e: [e.x - c.x, e.y - c.y, e.width, e.height], fond: getComputedStyle(document.getElementById('cadre')).backgroundColor };
-  });
-  const [ex, ey, el, eh] = plein.e;
-  Verifie(Math.abs(el * 3 - eh * 4) <= 4 && (Math.abs(el - plein.c[0]) <= 1 || Math.abs(eh - plein.c[1]) <= 1) &&
-          Math.abs(2 * ex + el - plein.c[0]) <= 2 && Math.abs(2 * ey + eh - plein.c[1]) <= 2 && plein.fond === 'rgb(0, 0, 0)',
-    `fullscreen: the canvas fills ${plein.c.join('x')} at 4:3, centred on black (${el.toFixed(0)}x${eh.toFixed(0)})`);
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('Enter');
-  await page.keyboard.up('Alt');
-  await page.waitForFunction(() => !document.fullscreenElement, limite);
-  await Pause(300);
-  Verifie(await page.evaluate(() => window.fondu.etat === 'touche' && window.fondu.attentes === 2),
-    'Alt+Enter leaves fullscreen and the demo still waits for its key');
+    await page.keyboard.press('Enter');
+    await Attentes(page, 2);
+    const texte = await page.evaluate(() => window.fondu.texte());
+    Verifie(/^Durée : \d+\.\d\ds$/m.test(texte), `the text screen shows the duration (${JSON.stringify(texte.trim())})`);
+    dureeReference = Duree(texte);
+    const ecranTexte = await page.evaluate(() => { const i = window.fondu.image(); return [i.largeur, i.hauteur]; });
+    Verifie(ecranTexte[0] === 720 && ecranTexte[1] === 400, `the canvas shows the text screen (${ecranTexte.join('x')})`);
+    Verifie((await page.evaluate(() => window.fondu.sortie)).some((l) => /^Durée : \d+\.\d\ds$/.test(l)),
+      'the duration line reaches the page from standard output');
+    Verifie(await page.$eval('#journal div', (e) => e.lang) === 'fr', 'the program\'s output is marked as French');
+    Verifie(await page.$eval('#ecran', (e) => e.lang === 'fr' && /^Écran texte du PC : .*Durée/.test(e.getAttribute('aria-label'))),
+      'the canvas describes the text screen in French');
+    couleurs = await CouleursEtrangeres(page);
+    Verifie(couleurs.etrangeres === 0 && couleurs.etirement % 1 !== 0,
+      `the text screen at a stretch of ${couleurs.etirement}: only its ${couleurs.propres} colours (${couleurs.etrangeres} others)`);
 
-  await page.keyboard.press('Space');
-  await Fin(page);
-  Verifie(await page.evaluate(() => window.fondu.code) === 0, 'the program ends with code 0');
-  Verifie(/over \(exit code 0\)/.test(await Ligne(page)) && await page.title() === 'DemoFondu', 'the page says the demo is over');
-  const morphReference = await ImagesDuFondu(page);  // taken before the run below adds its frames
+    // Fullscreen: the button, then Alt+Enter back, neither of them a key for the demo.
+    await page.click('#plein-ecran');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'cadre', limite);
+    const plein = await page.evaluate(() => {
+      const c = document.getElementById('cadre').getBoundingClientRect(), e = document.getElementById('ecran').getBoundingClientRect();
+      return { c: [c.width, c.height], e: [e.x - c.x, e.y - c.y, e.width, e.height], fond: getComputedStyle(document.getElementById('cadre')).backgroundColor };
+    });
+    const [ex, ey, el, eh] = plein.e;
+    Verifie(Math.abs(el * 3 - eh * 4) <= 4 && (Math.abs(el - plein.c[0]) <= 1 || Math.abs(eh - plein.c[1]) <= 1) &&
+            Math.abs(2 * ex + el - plein.c[0]) <= 2 && Math.abs(2 * ey + eh - plein.c[1]) <= 2 && plein.fond === 'rgb(0, 0, 0)',
+      `fullscreen: the canvas fills ${plein.c.join('x')} at 4:3, centred on black (${el.toFixed(0)}x${eh.toFixed(0)})`);
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => !document.fullscreenElement, limite);
+    await Pause(300);
+    Verifie(await page.evaluate(() => window.fondu.etat === 'touche' && window.fondu.attentes === 2),
+      'Alt+Enter leaves fullscreen and the demo still waits for its key');
 
-  // Play again, answered by mouse clicks on the screen.
-  Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
-  await page.click('#rejouer');
-  await Attentes(page, 1);
-  const encore = await MontreLaCapture(page);
-  Verifie(await page.evaluate(() => window.fondu.allumages) === 2 && encore.juste,
-    `Play again powers the machine on again: the morph ends on the same picture (${encore.differents} pixels differ)`);
-  await page.click('#ecran');
-  await Attentes(page, 2);
-  await page.click('#ecran');
-  await Fin(page);
-  Verifie(await page.evaluate(() => window.fondu.code === 0 && window.fondu.sortie.filter((l) => /^Durée/.test(l)).length === 2),
-    'the second run, answered by clicks, ends with code 0');
-  await page.close();
+    await page.keyboard.press('Space');
+    await Fin(page);
+    Verifie(await page.evaluate(() => window.fondu.code) === 0, 'the program ends with code 0');
+    Verifie(/over \(exit code 0\)/.test(await Ligne(page)) && await page.title() === 'DemoFondu', 'the page says the demo is over');
+    morphReference = await ImagesDuFondu(page);  // taken before the run below adds its frames
 
-  // A phone-sized touch screen, taps only.
-  const telephone = await Ouvre('', { appareil: KnownDevices['Pixel 5'] });
-  await Attentes(telephone, 1);
-  Verifie(/press a key or tap the screen/.test(await Ligne(telephone)), 'on a touch screen the line says a tap answers');
-  const largeurs = await telephone.evaluate(() => [document.getElementById('ecran').getBoundingClientRect().right, window.innerWidth,
-                                                    document.documentElement.scrollWidth]);
-  Verifie(largeurs[0] <= largeurs[1] && largeurs[2] <= largeurs[1], `the screen fits the phone's width (${largeurs.join(', ')})`);
-  couleurs = await CouleursEtrangeres(telephone);
-  Verifie(couleurs.etrangeres === 0, `on the phone (stretch ${couleurs.etirement}) only the screen's colours (${couleurs.etrangeres} others)`);
-  const Tape = async () => {
-    const r = await telephone.$eval('#ecran', (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
-    await telephone.touchscreen.tap(r[0], r[1]);
-  };
-  await Tape();
-  await Attentes(telephone, 2);
-  Verifie(/^Durée : /m.test(await telephone.evaluate(() => window.fondu.texte())), 'a tap answers the first key wait');
-  await Tape();
-  await Fin(telephone);
-  Verifie(await telephone.evaluate(() => window.fondu.code) === 0, 'the whole demo is played with taps on a phone: code 0');
-  await telephone.close();
-
-  // Stalls during the morph: the main thread held 2 s, and the page frozen 2 s. The machine's
-  // clock goes on from where it stood: afterwards the machine's time and the browser's go on in
-  // step (no catching up), every frame of the morph is shown, the duration is the same.
-  const Stalls = {
-    'the main thread held': (p) => p.evaluate(() => { const t = performance.now(); while (performance.now() - t < 2000); }),
-    'the page frozen through the DevTools protocol': async (p) => {
-      const cdp = await p.createCDPSession();
-      await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-      await Pause(2000);
-      await cdp.send('Page.setWebLifecycleState', { state: 'active' });
-      await cdp.detach();
-    },
-  };
-  const reference = new Set(morphReference.map((i) => i[2]));
-  for (const [nom, Arrete] of Object.entries(Stalls)) {
-    const p = await Ouvre('', { suivi: true });
-    await p.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
-                                  window.fondu.etat === 'travail', limite);
-    await Pause(2000);
-    await Arrete(p);
-    await Attentes(p, 1);
-    const images = await ImagesDuFondu(p);
-    const arrets = await p.evaluate(() => window.fondu.arrets);
-    // Behind the machine after the stall: how far the browser's clock strays from the
-    // machine's, frame by frame, from the first frame after it.
-    const apres = images.findIndex((im, k) => k > 0 && im[0] - images[k - 1][0] > 1500);
-    let ecart = Infinity, saut = 0;
-    if (apres > 0) {
-      ecart = 0;
-      for (let k = apres; k < images.length; k++)
-        ecart = Math.max(ecart, Math.abs((images[k][0] - images[apres][0]) - (images[k][1] - images[apres][1]) / 1000));
-      saut = (images[apres][1] - images[apres - 1][1]) / 1000;
-    }
-    const vues = new Set(images.map((i) => i[2]));
-    const manquantes = [...reference].filter((h) => !vues.has(h)).length;
-    await p.keyboard.press('Enter');
-    await Attentes(p, 2);
-    const duree = Duree(await p.evaluate(() => window.fondu.texte()));
-    Verifie(arrets.some((ms) => ms > 1500), `${nom}: the page's clock left the stall out (${arrets.map((a) => a.toFixed(0)).join(', ')} ms)`);
-    Verifie(apres > 0 && saut < 50 && ecart < 250,
-      `${nom}: the machine's clock resumes where it stood (${saut.toFixed(1)} ms across the stall) and keeps the browser's pace after it (strays ${ecart.toFixed(0)} ms at most)`);
-    // A host loaded by other tests may present a frame late now and then, and the machine's
-    // clock then moves two frames in one; a jump across the 2 s stall would lose some 140.
-    Verifie(manquantes <= 3 && Math.abs(duree - dureeReference) <= 0.06,
-      `${nom}: every frame of the morph is shown (${manquantes} of ${reference.size} missing) and it lasts ${duree}s (${dureeReference}s unstalled)`);
-    await p.close();
+    // Play again, answered by mouse clicks on the screen.
+    Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
+    await page.click('#rejouer');
+    await Attentes(page, 1);
+    const encore = await MontreLaCapture(page);
+    Verifie(await page.evaluate(() => window.fondu.allumages) === 2 && encore.juste,
+      `Play again powers the machine on again: the morph ends on the same picture (${encore.differents} pixels differ)`);
+    await page.click('#ecran');
+    await Attentes(page, 2);
+    await page.click('#ecran');
+    await Fin(page);
+    Verifie(await page.evaluate(() => window.fondu.code === 0 && window.fondu.sortie.filter((l) => /^Durée/.test(l)).length === 2),
+      'the second run, answered by clicks, ends with code 0');
+    await page.close();
   }
 
-  // Settings from the address, checked as the host checks them: the page's lines and exit code
-  // are the host's for the same bytes in the environment.
-  const Adresses = [
-    // [address, the same settings for the host (printf formats)]
-    ['?FONDU_VITESSE=%C4%B4%C4%B8%C4%B6', { FONDU_VITESSE: '\\304\\264\\304\\270\\304\\266' }],  // ĴĸĶ, not 486
-    ['?FONDU_VITESSE=%C5%A8%C5%AF%C5%B4%C5%A5', { FONDU_VITESSE: '\\305\\250\\305\\257\\305\\264\\305\\245' }],  // ŨůŴť
-    ['?FONDU_ASPECT=carr%C3%A9', { FONDU_ASPECT: 'carr\\303\\251' }],
-    ['?FONDU_MEMOIRE=%E9', { FONDU_MEMOIRE: '\\351' }],  // a byte that is no UTF-8
-    ['?FONDU_MEMOIRE=1+2', { FONDU_MEMOIRE: '1+2' }],  // '+' is a plus sign
-    ['?FONDU_MEMOIRE=beaucoup', { FONDU_MEMOIRE: 'beaucoup' }],
-    ['?FONDU_INCONNU=1&fondu_vitesse=hote', { FONDU_INCONNU: '1', fondu_vitesse: 'hote' }],
-  ];
-  await Promise.all(Adresses.map(async ([requete, reglages]) => {
-    const hote = Hote(reglages);
-    const p = await Ouvre(requete);
-    await p.waitForFunction(() => window.fondu.etat === 'fin' || window.fondu.images > 0, limite);
-    const code = await p.evaluate(() => window.fondu.etat === 'fin' ? window.fondu.code : 0);
-    const lignes = await p.evaluate(() => window.fondu.erreurs.filter((l) => l.startsWith('demofondu: ')));
-    Verifie(code === hote.code && JSON.stringify(lignes) === JSON.stringify(hote.lignes),
-      `${requete}: as on the host (code ${code}, ${JSON.stringify(lignes)})`);
-    await p.close();
-  }));
+  if (Partie('telephone')) {
+    // A phone-sized touch screen, taps only.
+    const telephone = await Ouvre('', { appareil: KnownDevices['Pixel 5'] });
+    await Attentes(telephone, 1);
+    Verifie(/press a key or tap the screen/.test(await Ligne(telephone)), 'on a touch screen the line says a tap answers');
+    const largeurs = await telephone.evaluate(() => [document.getElementById('ecran').getBoundingClientRect().right, window.innerWidth,
+                                                      document.documentElement.scrollWidth]);
+    Verifie(largeurs[0] <= largeurs[1] && largeurs[2] <= largeurs[1], `the screen fits the phone's width (${largeurs.join(', ')})`);
+    const couleurs = await CouleursEtrangeres(telephone);
+    Verifie(couleurs.etrangeres === 0, `on the phone (stretch ${couleurs.etirement}) only the screen's colours (${couleurs.etrangeres} others)`);
+    const Tape = async () => {
+      const r = await telephone.$eval('#ecran', (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
+      await telephone.touchscreen.tap(r[0], r[1]);
+    };
+    await Tape();
+    await Attentes(telephone, 2);
+    Verifie(/^Durée : /m.test(await telephone.evaluate(() => window.fondu.texte())), 'a tap answers the first key wait');
+    await Tape();
+    await Fin(telephone);
+    Verifie(await telephone.evaluate(() => window.fondu.code) === 0, 'the whole demo is played with taps on a phone: code 0');
+    await telephone.close();
+  }
 
-  // What the host cannot be given: a NUL in a value, refused with the host's line and code.
-  const nul = await Ouvre('?FONDU_VITESSE=hote%00junk');
-  await Fin(nul);
-  const ligneNul = await nul.evaluate(() => window.fondu.erreurs.join('\n'));
-  Verifie(await nul.evaluate(() => window.fondu.code) === 255 &&
-          ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote'",
-    `a NUL in a value is refused before the program starts (${JSON.stringify(ligneNul)})`);
-  await nul.close();
+  if (Partie('arrets')) {
+    // The unstalled run the stalled ones are held to, when the demo's part did not make it: it
+    // plays beside them, in a page of its own.
+    const temoin = morphReference ? Promise.resolve(morphReference) : (async () => {
+      const page = await Ouvre('', { suivi: true });
+      await Attentes(page, 1);
+      const images = await ImagesDuFondu(page);
+      await page.close();
+      return images;
+    })();
+    // Stalls during the morph: the main thread held 2 s, and the page frozen 2 s. The machine's
+    // clock goes on from where it stood: afterwards the machine's time and the browser's go on in
+    // step (no catching up), every frame of the morph is shown, the duration is the same.
+    const Stalls = {
+      'the main thread held': (p) => p.evaluate(() => { const t = performance.now(); while (performance.now() - t < 2000); }),
+      'the page frozen through the DevTools protocol': async (p) => {
+        const cdp = await p.createCDPSession();
+        await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+        await Pause(2000);
+        await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+        await cdp.detach();
+      },
+    };
+    // Each stall in a page of its own, side by side.
+    await Promise.all(Object.entries(Stalls).map(async ([nom, Arrete]) => {
+      const p = await Ouvre('', { suivi: true });
+      await p.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
+                                    window.fondu.etat === 'travail', limite);
+      await Pause(2000);
+      await Arrete(p);
+      await Attentes(p, 1);
+      const images = await ImagesDuFondu(p);
+      const arrets = await p.evaluate(() => window.fondu.arrets);
+      // Behind the machine after the stall: how far the browser's clock strays from the
+      // machine's, frame by frame, from the first frame after it.
+      const apres = images.findIndex((im, k) => k > 0 && im[0] - images[k - 1][0] > 1500);
+      let ecart = Infinity, saut = 0;
+      if (apres > 0) {
+        ecart = 0;
+        for (let k = apres; k < images.length; k++)
+          ecart = Math.max(ecart, Math.abs((images[k][0] - images[apres][0]) - (images[k][1] - images[apres][1]) / 1000));
+        saut = (images[apres][1] - images[apres - 1][1]) / 1000;
+      }
+      const reference = new Set((await temoin).map((i) => i[2]));
+      const vues = new Set(images.map((i) => i[2]));
+      const manquantes = [...reference].filter((h) => !vues.has(h)).length;
+      await p.keyboard.press('Enter');
+      await Attentes(p, 2);
+      const duree = Duree(await p.evaluate(() => window.fondu.texte()));
+      Verifie(arrets.some((ms) => ms > 1500), `${nom}: the page's clock left the stall out (${arrets.map((a) => a.toFixed(0)).join(', ')} ms)`);
+      Verifie(apres > 0 && saut < 50 && ecart < 250,
+        `${nom}: the machine's clock resumes where it stood (${saut.toFixed(1)} ms across the stall) and keeps the browser's pace after it (strays ${ecart.toFixed(0)} ms at most)`);
+      // A host loaded by other tests may present a frame late now and then, and the machine's
+      // clock then moves two frames in one; a jump across the 2 s stall would lose some 140.
+      Verifie(manquantes <= 3 && Math.abs(duree - dureeReference) <= 0.06,
+        `${nom}: every frame of the morph is shown (${manquantes} of ${reference.size} missing) and it lasts ${duree}s (${dureeReference}s unstalled)`);
+      await p.close();
+    }));
+  }
 
-  // The settings the page does not use: one line names them, the run goes on in UTF-8.
-  const inutiles = await Ouvre('?FONDU_CAPTURES=c&FONDU_FILM=f.gif&FONDU_SORTIE=cp437&FONDU_VITESSE=hote' +
-                               '&FONDU_ATTENTES=instantanees&FONDU_TOUCHES=Entree,Entree');
-  await Fin(inutiles);
-  const r = await inutiles.evaluate(() => ({ code: window.fondu.code, erreurs: window.fondu.erreurs, sortie: window.fondu.sortie }));
-  Verifie(r.code === 0 && r.erreurs.length === 1 && /FONDU_CAPTURES, FONDU_FILM, FONDU_SORTIE=cp437$/.test(r.erreurs[0]) &&
-          r.sortie.some((l) => /^Durée : /.test(l)),
-    `FONDU_CAPTURES, FONDU_FILM and FONDU_SORTIE=cp437 named as unused in one line, the run ends with 0 (${JSON.stringify(r.erreurs)})`);
-  await inutiles.close();
+  if (Partie('adresses')) {
+    // Settings from the address, checked as the host checks them: the page's lines and exit code
+    // are the host's for the same bytes in the environment.
+    const Adresses = [
+      // [address, the same settings for the host (printf formats)]
+      ['?FONDU_VITESSE=%C4%B4%C4%B8%C4%B6', { FONDU_VITESSE: '\\304\\264\\304\\270\\304\\266' }],  // ĴĸĶ, not 486
+      ['?FONDU_VITESSE=%C5%A8%C5%AF%C5%B4%C5%A5', { FONDU_VITESSE: '\\305\\250\\305\\257\\305\\264\\305\\245' }],  // ŨůŴť
+      ['?FONDU_ASPECT=carr%C3%A9', { FONDU_ASPECT: 'carr\\303\\251' }],
+      ['?FONDU_MEMOIRE=%E9', { FONDU_MEMOIRE: '\\351' }],  // a byte that is no UTF-8
+      ['?FONDU_MEMOIRE=1+2', { FONDU_MEMOIRE: '1+2' }],  // '+' is a plus sign
+      ['?FONDU_MEMOIRE=beaucoup', { FONDU_MEMOIRE: 'beaucoup' }],
+      ['?FONDU_INCONNU=1&fondu_vitesse=hote', { FONDU_INCONNU: '1', fondu_vitesse: 'hote' }],
+    ];
+    await Promise.all(Adresses.map(async ([requete, reglages]) => {
+      const hote = Hote(reglages);
+      const p = await Ouvre(requete);
+      await p.waitForFunction(() => window.fondu.etat === 'fin' || window.fondu.images > 0, limite);
+      const code = await p.evaluate(() => window.fondu.etat === 'fin' ? window.fondu.code : 0);
+      const lignes = await p.evaluate(() => window.fondu.erreurs.filter((l) => l.startsWith('demofondu: ')));
+      Verifie(code === hote.code && JSON.stringify(lignes) === JSON.stringify(hote.lignes),
+        `${requete}: as on the host (code ${code}, ${JSON.stringify(lignes)})`);
+      await p.close();
+    }));
 
-  // The pace choice reloads the page with FONDU_VITESSE in the address, the rest kept.
-  const choix = await Ouvre('?FONDU_MEMOIRE=600000&FONDU_TOUCHES=+&FONDU_VITESSE=386');
-  await choix.waitForFunction(() => window.fondu.vitesse === '386', limite);
-  await Promise.all([choix.waitForNavigation(), choix.select('#vitesse', '486')]);
-  await choix.waitForFunction(() => window.fondu.vitesse === '486', limite);
-  Verifie(new URL(choix.url()).search === '?FONDU_MEMOIRE=600000&FONDU_TOUCHES=+&FONDU_VITESSE=486' &&
-          await choix.$eval('#vitesse', (e) => e.value) === '486',
-    `the pace choice reloads at the 486's pace with the other settings kept (${new URL(choix.url()).search})`);
-  await choix.close();
+    // What the host cannot be given: a NUL in a value, refused with the host's line and code.
+    const nul = await Ouvre('?FONDU_VITESSE=hote%00junk');
+    await Fin(nul);
+    const ligneNul = await nul.evaluate(() => window.fondu.erreurs.join('\n'));
+    Verifie(await nul.evaluate(() => window.fondu.code) === 255 &&
+            ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote'",
+      `a NUL in a value is refused before the program starts (${JSON.stringify(ligneNul)})`);
+    await nul.close();
 
-  // The pace keys: Ctrl+F12 mid-morph steps to the 486's pace (the title says it, the pace choice
-  // follows, the morph ends sooner), twice more to host speed and no further; Ctrl+F11 during a
-  // key wait steps back from the program's next access on. Neither reaches the program (the
-  // wait stays) nor the browser (its default action is prevented).
-  const cles = await Ouvre('');
-  await cles.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
-                                   window.fondu.etat === 'travail', limite);
-  await cles.evaluate(() => {
-    window.fonduEmpeches = [];
-    window.addEventListener('keydown', (e) => { if (/^F1[12]$/.test(e.code)) window.fonduEmpeches.push(e.defaultPrevented); });
-  });
-  await Pause(1000);
-  const Pas = async (touche) => {
-    await cles.keyboard.down('Control');
-    await cles.keyboard.press(touche);
-    await cles.keyboard.up('Control');
-  };
-  const Montre = () => cles.evaluate(() => [document.title, window.fondu.vitesse, document.getElementById('vitesse').value, window.fondu.etat]);
-  await Pas('F12');
-  const titre486 = await cles.title();
-  await cles.waitForFunction(() => window.fondu.vitesse === '486' && document.getElementById('vitesse').value === '486', limite);
-  Verifie(titre486 === 'DemoFondu: 486', `Ctrl+F12 mid-morph: the title says the 486's pace ("${titre486}"), the pace choice follows`);
-  await Pas('F12');
-  await Pas('F12');
-  await cles.waitForFunction(() => window.fondu.vitesse === 'hote', limite);
-  const auBout = await Montre();
-  Verifie(auBout[0] === 'DemoFondu: host speed' && auBout[2] === 'hote',
-    `Ctrl+F12 twice more: host speed, and no further (${JSON.stringify(auBout)})`);
-  await Attentes(cles, 1);
-  await Pas('F11');
-  await Pause(300);
-  const pendant = await Montre();
-  Verifie(JSON.stringify(pendant) === JSON.stringify(['DemoFondu: 486', 'hote', 'hote', 'touche']),
-    `Ctrl+F11 during the key wait: the title says 486, the machine keeps its pace until the program goes on, the wait stays (${JSON.stringify(pendant)})`);
-  await cles.keyboard.press('Enter');
-  await Attentes(cles, 2);
-  await cles.waitForFunction(() => window.fondu.vitesse === '486', limite);
-  await cles.waitForFunction(() => document.title === 'DemoFondu: press a key', { timeout: 3000, polling: 50 }).catch(() => {});
-  const dureeMixte = Duree(await cles.evaluate(() => window.fondu.texte()));
-  Verifie(dureeMixte < dureeReference - 1 && await cles.title() === 'DemoFondu: press a key',
-    `after it, the 486's pace and the title says the wait again; the morph took ${dureeMixte}s (${dureeReference}s at the 386's pace)`);
-  const empeches = await cles.evaluate(() => window.fonduEmpeches);
-  Verifie(empeches.length === 4 && empeches.every((e) => e), `the browser's own action for the pace keys is prevented (${JSON.stringify(empeches)})`);
-  await cles.close();
+    // The settings the page does not use: one line names them, the run goes on in UTF-8.
+    const inutiles = await Ouvre('?FONDU_CAPTURES=c&FONDU_FILM=f.gif&FONDU_SORTIE=cp437&FONDU_VITESSE=hote' +
+                                 '&FONDU_ATTENTES=instantanees&FONDU_TOUCHES=Entree,Entree');
+    await Fin(inutiles);
+    const r = await inutiles.evaluate(() => ({ code: window.fondu.code, erreurs: window.fondu.erreurs, sortie: window.fondu.sortie }));
+    Verifie(r.code === 0 && r.erreurs.length === 1 && /FONDU_CAPTURES, FONDU_FILM, FONDU_SORTIE=cp437$/.test(r.erreurs[0]) &&
+            r.sortie.some((l) => /^Durée : /.test(l)),
+      `FONDU_CAPTURES, FONDU_FILM and FONDU_SORTIE=cp437 named as unused in one line, the run ends with 0 (${JSON.stringify(r.erreurs)})`);
+    await inutiles.close();
 
-  // Opened as a file: the line says it must be served, and how.
-  const fichier = await navigateur.newPage();
-  const erreursFichier = [];
-  fichier.on('pageerror', (e) => erreursFichier.push(e.message));
-  await fichier.goto(`file://${site}/index.html`);
-  await Pause(500);
-  const ditFichier = await Ligne(fichier);
-  Verifie(/must be served/.test(ditFichier) && /tools\/web\.sh/.test(ditFichier) && erreursFichier.length === 0,
-    `opened as a file, the page says how to serve it (${JSON.stringify(ditFichier.slice(0, 60))}...)`);
-  await fichier.close();
+    // The pace choice reloads the page with FONDU_VITESSE in the address, the rest kept.
+    const choix = await Ouvre('?FONDU_MEMOIRE=600000&FONDU_TOUCHES=+&FONDU_VITESSE=386');
+    await choix.waitForFunction(() => window.fondu.vitesse === '386', limite);
+    await Promise.all([choix.waitForNavigation(), choix.select('#vitesse', '486')]);
+    await choix.waitForFunction(() => window.fondu.vitesse === '486', limite);
+    Verifie(new URL(choix.url()).search === '?FONDU_MEMOIRE=600000&FONDU_TOUCHES=+&FONDU_VITESSE=486' &&
+            await choix.$eval('#vitesse', (e) => e.value) === '486',
+      `the pace choice reloads at the 486's pace with the other settings kept (${new URL(choix.url()).search})`);
+    await choix.close();
+
+    // The pace keys: Ctrl+F12 mid-morph steps to the 486's pace (the title says it, the pace choice
+    // follows, the morph ends sooner), twice more to host speed and no further; Ctrl+F11 during a
+    // key wait steps back from the program's next access on. Neither reaches the program (the
+    // wait stays) nor the browser (its default action is prevented).
+    const cles = await Ouvre('');
+    await cles.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
+                                     window.fondu.etat === 'travail', limite);
+    await cles.evaluate(() => {
+      window.fonduEmpeches = [];
+      window.addEventListener('keydown', (e) => { if (/^F1[12]$/.test(e.code)) window.fonduEmpeches.push(e.defaultPrevented); });
+    });
+    await Pause(1000);
+    const Pas = async (touche) => {
+      await cles.keyboard.down('Control');
+      await cles.keyboard.press(touche);
+      await cles.keyboard.up('Control');
+    };
+    const Montre = () => cles.evaluate(() => [document.title, window.fondu.vitesse, document.getElementById('vitesse').value, window.fondu.etat]);
+    await Pas('F12');
+    const titre486 = await cles.title();
+    await cles.waitForFunction(() => window.fondu.vitesse === '486' && document.getElementById('vitesse').value === '486', limite);
+    Verifie(titre486 === 'DemoFondu: 486', `Ctrl+F12 mid-morph: the title says the 486's pace ("${titre486}"), the pace choice follows`);
+    await Pas('F12');
+    await Pas('F12');
+    await cles.waitForFunction(() => window.fondu.vitesse === 'hote', limite);
+    const auBout = await Montre();
+    Verifie(auBout[0] === 'DemoFondu: host speed' && auBout[2] === 'hote',
+      `Ctrl+F12 twice more: host speed, and no further (${JSON.stringify(auBout)})`);
+    await Attentes(cles, 1);
+    await Pas('F11');
+    await Pause(300);
+    const pendant = await Montre();
+    Verifie(JSON.stringify(pendant) === JSON.stringify(['DemoFondu: 486', 'hote', 'hote', 'touche']),
+      `Ctrl+F11 during the key wait: the title says 486, the machine keeps its pace until the program goes on, the wait stays (${JSON.stringify(pendant)})`);
+    await cles.keyboard.press('Enter');
+    await Attentes(cles, 2);
+    await cles.waitForFunction(() => window.fondu.vitesse === '486', limite);
+    await cles.waitForFunction(() => document.title === 'DemoFondu: press a key', { timeout: 3000, polling: 50 }).catch(() => {});
+    const dureeMixte = Duree(await cles.evaluate(() => window.fondu.texte()));
+    Verifie(dureeMixte < dureeReference - 1 && await cles.title() === 'DemoFondu: press a key',
+      `after it, the 486's pace and the title says the wait again; the morph took ${dureeMixte}s (${dureeReference}s at the 386's pace)`);
+    const empeches = await cles.evaluate(() => window.fonduEmpeches);
+    Verifie(empeches.length === 4 && empeches.every((e) => e), `the browser's own action for the pace keys is prevented (${JSON.stringify(empeches)})`);
+    await cles.close();
+
+    // Opened as a file: the line says it must be served, and how.
+    const fichier = await navigateur.newPage();
+    const erreursFichier = [];
+    fichier.on('pageerror', (e) => erreursFichier.push(e.message));
+    await fichier.goto(`file://${site}/index.html`);
+    await Pause(500);
+    const ditFichier = await Ligne(fichier);
+    Verifie(/must be served/.test(ditFichier) && /tools\/web\.sh/.test(ditFichier) && erreursFichier.length === 0,
+      `opened as a file, the page says how to serve it (${JSON.stringify(ditFichier.slice(0, 60))}...)`);
+    await fichier.close();
+  }
 } finally {
   await navigateur.close();
   await serveur.ferme();
