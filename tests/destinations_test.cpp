@@ -297,8 +297,12 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
       "export DISPLAY=:$(cat numero); n=0; until xdotool getdisplaygeometry >/dev/null 2>&1 || [ $n -gt 100 ]; do "
       "sleep 0.1; n=$((n+1)); done; "
       "env -i PATH=\"$PATH\" DISPLAY=$DISPLAY FONDU_ECRAN=fenetre FONDU_FILM=film.gif FONDU_CAPTURES=captures '" +
-      FONDU_PROGRAMME + "' >sortie 2>erreurs & run=$!; sleep 1; "
-      "xdotool windowfocus --sync $(xdotool search --name '^DemoFondu' | head -n 1) key ctrl+F6; sleep 0.5; "
+      FONDU_PROGRAMME + "' >sortie 2>erreurs & run=$!; n=0; "
+      // The window may take a while to show on a loaded host; the film must be under way.
+      "until fenetre=$(xdotool search --name '^DemoFondu' | head -n 1) && [ -n \"$fenetre\" ] || [ $n -gt 100 ]; do "
+      "sleep 0.1; n=$((n+1)); done; "
+      "xdotool windowfocus --sync $fenetre key ctrl+F6; n=0; "
+      "until grep -q 'recording a film' erreurs || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.3; "
       "kill $serveur; wait $run; echo $? >code";
   ASSERT_EQ(std::system(commande.c_str()), 0);
   EXPECT_EQ(Aide::Lit(dossier / "code"), "255\n");
