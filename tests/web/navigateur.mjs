@@ -16,7 +16,7 @@ import puppeteer, { KnownDevices } from 'puppeteer-core';
 import { Lance, PasDeNavigateur, Sert, TrouveChromium } from './commun.mjs';
 
 const [site, programme] = process.argv.slice(2, 4).map((c) => resolve(c));
-// One part of the test (demo, telephone, arrets, adresses), so that ctest runs them side by side; all of
+// One part of the test (demo, rejouer, telephone, arrets, adresses), so that ctest runs them side by side; all of
 // them without one.
 const partie = process.argv[4];
 const Partie = (nom) => !partie || partie === nom;
@@ -182,9 +182,19 @@ try {
     await Fin(page);
     Verifie(await page.evaluate(() => window.fondu.code) === 0, 'the program ends with code 0');
     Verifie(/over \(exit code 0\)/.test(await Ligne(page)) && await page.title() === 'DemoFondu', 'the page says the demo is over');
-    morphReference = await ImagesDuFondu(page);  // taken before the run below adds its frames
+    morphReference = await ImagesDuFondu(page);
+    await page.close();
+  }
 
-    // Play again, answered by mouse clicks on the screen.
+  if (Partie('rejouer')) {
+    // Play again, answered by mouse clicks on the screen, after a run at host speed whose key
+    // waits clicks answered too (Play again keeps the address's settings).
+    const page = await Ouvre('?FONDU_VITESSE=hote');
+    await Attentes(page, 1);
+    await page.click('#ecran');
+    await Attentes(page, 2);
+    await page.click('#ecran');
+    await Fin(page);
     Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
     await page.click('#rejouer');
     await Attentes(page, 1);
