@@ -304,9 +304,17 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
       "xdotool windowfocus --sync $fenetre key ctrl+F6; n=0; "
       "until grep -q 'recording a film' erreurs || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.3; "
       "kill $serveur; wait $run; echo $? >code";
-  ASSERT_EQ(std::system(commande.c_str()), 0);
+  // A loaded host's X server may refuse the window (the program says so and ends): once more,
+  // up to three times, as the window's other tests do.
+  std::string erreurs;
+  for (int essai = 0; essai < 3; ++essai) {
+    for (const char* nom : {"captures", "film.gif", "erreurs", "sortie", "code", "numero"})
+      std::filesystem::remove_all(dossier / nom);
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    erreurs = Aide::Lit(dossier / "erreurs");
+    if (erreurs.find("the window could not be opened") == std::string::npos) break;
+  }
   EXPECT_EQ(Aide::Lit(dossier / "code"), "255\n");
-  const std::string erreurs = Aide::Lit(dossier / "erreurs");
   EXPECT_NE(erreurs.find("demofondu: the display was lost, the run is stopped\n"), std::string::npos) << erreurs;
   EXPECT_NE(erreurs.find("demofondu: film saved as '"), std::string::npos) << erreurs;
   EXPECT_TRUE(GifEntier(Aide::Lit(dossier / "film.gif")));
