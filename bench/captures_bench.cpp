@@ -40,8 +40,10 @@ const fs::path& Dossier() {
   return dossier;
 }
 
-// libpng as the captures used it before the encoder: no filter, level 2, memory level 5.
-void EncodeLibpng(const Pc::Rendu::Image& image, std::vector<uint8_t>& sortie) {
+// libpng as the captures used it before the encoder: no filter, level 2, memory level 5 (or
+// the deflate settings given). An empty sortie says libpng failed.
+void EncodeLibpng(const Pc::Rendu::Image& image, std::vector<uint8_t>& sortie, int niveauMemoire = 5,
+                  int strategie = Z_DEFAULT_STRATEGY) {
   sortie.clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -67,7 +69,8 @@ void EncodeLibpng(const Pc::Rendu::Image& image, std::vector<uint8_t>& sortie) {
   }
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 2);
-  png_set_compression_mem_level(png, 5);
+  png_set_compression_mem_level(png, niveauMemoire);
+  png_set_compression_strategy(png, strategie);
   png_write_info(png, info);
   const size_t pas = size_t(image.Largeur) * (image.Indexee ? 1 : 3);
   for (int y = 0; y < image.Hauteur; ++y) png_write_row(png, image.Pixels.data() + size_t(y) * pas);
@@ -242,31 +245,11 @@ void BM_EncodePngTexte_Reglages(benchmark::State& etat) {
   std::vector<uint8_t> sortie;
   sortie.reserve(1 << 20);
   for (auto _ : etat) {
-    sortie.clear();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-      png_destroy_write_struct(&png, &info);
+    EncodeLibpng(image, sortie, static_cast<int>(etat.range(1)), static_cast<int>(etat.range(2)));
+    if (sortie.empty()) {
       etat.SkipWithError("libpng failed");
       return;
     }
-    png_set_write_fn(
-        png, &sortie,
-        [](png_structp p, png_bytep octets, png_size_t n) {
-          auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-          v->insert(v->end(), octets, octets + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, 720, 400, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 2);
-    png_set_compression_mem_level(png, static_cast<int>(etat.range(1)));
-    png_set_compression_strategy(png, static_cast<int>(etat.range(2)));
-    png_write_info(png, info);
-    for (int y = 0; y < 400; ++y) png_write_row(png, image.Pixels.data() + size_t(y) * 720 * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
   }
   etat.counters["octets_png"] = static_cast<double>(sortie.size());
 }

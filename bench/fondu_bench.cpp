@@ -18,27 +18,14 @@
 #include "platform/programme/processeur.h"
 #include "platform/programme/tas.h"
 #include "screen13/ecran13.h"
+#include "bench/outils/mode13.h"
 #include "tests/aide/fondu.h"
 
 namespace {
 
-constexpr uint32_t TailleEcran = 64000;
+using Banc::AllumeEnMode13;
+using Banc::TailleEcran;
 constexpr int NombrePasses = 64;
-
-// The machine on, in mode 13h; returns the host view of the screen.
-uint8_t* AllumeEnMode13(benchmark::State& etat) {
-  std::string erreur;
-  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return nullptr;
-  }
-  Pc::Registres r;
-  r.ax = 0x0013;
-  Pc::Interruption(0x10, r);
-  uint8_t* ecran = Pc::Acces({0xA000, 0}, TailleEcran);
-  if (ecran == nullptr) etat.SkipWithError("no host view of the screen");
-  return ecran;
-}
 
 std::vector<uint8_t> ImageGrise(uint32_t graine) {
   std::mt19937 alea(graine);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demo/demofondu.h"
+#include "bench/outils/mode13.h"
 #include "demo/gris_noyaux.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
@@ -18,25 +19,14 @@
 namespace {
 
 using DemoFondu::NoyauGris;
-constexpr uint32_t TailleEcran = 64000;
+using Banc::TailleEcran;
 const char* const NomsNoyaux[] = {"octets", "AVX2", "AVX-512 VBMI"};
 
 // The machine on at host speed, in mode 13h, a random picture on the screen and random colours
 // in the DAC; returns the host view of the screen.
 uint8_t* Prepare(benchmark::State& etat) {
-  std::string erreur;
-  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return nullptr;
-  }
-  Pc::Registres r;
-  r.ax = 0x0013;
-  Pc::Interruption(0x10, r);
-  uint8_t* ecran = Pc::Acces({0xA000, 0}, TailleEcran);
-  if (ecran == nullptr) {
-    etat.SkipWithError("no host view of the screen");
-    return nullptr;
-  }
+  uint8_t* ecran = Banc::AllumeEnMode13(etat);
+  if (ecran == nullptr) return nullptr;
   std::mt19937 alea(4);
   for (uint32_t i = 0; i < TailleEcran; ++i) ecran[i] = uint8_t(alea());
   uint8_t dac[768];

@@ -3,12 +3,15 @@
 // PNG files: tests/aide/png.h; hand-made PCX files: tests/aide/pcx.h; VESA reports: tests/aide/vesa.h;
 // a FONDU_VESA card: tests/aide/carte_vesa.h.
 #pragma once
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +117,45 @@ struct DossierCourant {
   ~DossierCourant() { fs::current_path(Ancien); }
   fs::path operator/(const std::string& nom) const { return Dossier / nom; }
 };
+
+// A small disk of its own (a tmpfs of taille, "64k" say) mounted at chemin while the object
+// lives, for full-disk cases; Monte() is false, with Raison(), where no tmpfs can be mounted
+// (not root, no mount namespace).
+class PetitDisque {
+ public:
+  PetitDisque(const fs::path& chemin, const std::string& taille) : chemin_(chemin) {
+    fs::create_directories(chemin_);
+    monte_ = mount("tmpfs", chemin_.c_str(), "tmpfs", 0, ("size=" + taille).c_str()) == 0;
+    if (!monte_) raison_ = std::string("no small tmpfs can be mounted here (") + std::strerror(errno) + ")";
+  }
+  ~PetitDisque() {
+    if (monte_) umount2(chemin_.c_str(), MNT_DETACH);
+  }
+  PetitDisque(const PetitDisque&) = delete;
+  PetitDisque& operator=(const PetitDisque&) = delete;
+  bool Monte() const { return monte_; }
+  const std::string& Raison() const { return raison_; }
+
+ private:
+  fs::path chemin_;
+  bool monte_ = false;
+  std::string raison_;
+};
+
+// Whether the bytes are a GIF file written to its end (its header and its trailer).
+inline bool GifEntier(const std::string& octets) {
+  return octets.size() > 13 && octets.compare(0, 6, "GIF89a") == 0 && octets.back() == ';';
+}
+
+// Whether this test program runs under AddressSanitizer (which needs address space and
+// descriptors that limits set for the program would take from it).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONDU_TEST_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define FONDU_TEST_ASAN 1
+#endif
 
 inline std::string Lit(const fs::path& chemin) {
   std::ifstream f(chemin, std::ios::binary);

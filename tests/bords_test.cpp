@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONDU_TEST_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define FONDU_TEST_ASAN 1
-#endif
-
 // Runs the built program in dossier through the shell with these settings and redirections
 // (closed descriptors among them); the exit code, or -1 when a signal ended it.
 int LanceShell(const fs::path& dossier, const std::string& avant, const std::string& reglages,
@@ -32,9 +24,7 @@ int LanceShell(const fs::path& dossier, const std::string& avant, const std::str
   return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
 }
 
-bool GifEntier(const std::string& octets) {
-  return octets.size() > 13 && octets.compare(0, 6, "GIF89a") == 0 && octets.back() == ';';
-}
+using Aide::GifEntier;
 
 bool LignesImprimables(const std::string& texte) {
   for (const char c : texte)
@@ -127,13 +117,8 @@ TEST(Bords, PathsInTheMachinesLinesAreQuotedAndEscaped) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
   const fs::path disque = dossier / "disque";
-  fs::create_directories(disque);
-  if (mount("tmpfs", disque.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "no small tmpfs can be mounted here (" << std::strerror(errno) << ")";
-  struct Demonte {
-    fs::path Chemin;
-    ~Demonte() { umount2(Chemin.c_str(), MNT_DETACH); }
-  } demonte{disque};
+  const Aide::PetitDisque petit(disque, "64k");
+  if (!petit.Monte()) GTEST_SKIP() << petit.Raison();
   const std::string nom = "ro\nX\x1b[31mRED";
   fs::create_directories(disque / nom);
   {

@@ -22,17 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FONDU_TEST_ASAN 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define FONDU_TEST_ASAN 1
-#endif
-
-bool GifEntier(const std::string& octets) {
-  return octets.size() > 13 && octets.compare(0, 6, "GIF89a") == 0 && octets.back() == ';';
-}
+using Aide::GifEntier;
 
 // Every name under dossier, with its kind and inode: what a run must leave as it was.
 std::map<std::string, std::pair<int, ino_t>> Contenu(const fs::path& dossier) {

@@ -103,13 +103,8 @@ TEST(Durcissement, AFullDiskLosesCapturesWithTheReason) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
   const fs::path disque = dossier / "disque";
-  fs::create_directories(disque);
-  if (mount("tmpfs", disque.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "no small tmpfs can be mounted here (" << std::strerror(errno) << ")";
-  struct Demonte {
-    fs::path Chemin;
-    ~Demonte() { umount2(Chemin.c_str(), MNT_DETACH); }
-  } demonte{disque};
+  const Aide::PetitDisque petit(disque, "256k");
+  if (!petit.Monte()) GTEST_SKIP() << petit.Raison();
   fs::create_directories(disque / "captures");
   // Fills the disk, then frees this many bytes (whole pages).
   const auto remplit = [&](std::uintmax_t libres) {

@@ -68,14 +68,15 @@ echec() {
   for f in sortie.txt erreurs.txt; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
   exit 1
 }
-# Waits for a file for up to 30 s, while the program runs.
+# Waits for a file while the program runs: looking every PAS seconds (0.1), TOURS times (300,
+# so 30 s).
 attend_fichier() {
   n=0
   while [ ! -f "$1" ]; do
     n=$((n + 1))
-    [ $n -gt 300 ] && return 1
+    [ $n -gt "${3:-300}" ] && return 1
     kill -0 "$PID" 2>/dev/null || [ -f "$1" ] || return 1
-    sleep 0.1
+    sleep "${2:-0.1}"
   done
 }
 # The title says "DemoFondu", or "DemoFondu: press a key" while the program waits for one.
@@ -333,15 +334,7 @@ return 0
 # Now, in centiseconds of the host's clock.
 maintenant_cs() { echo $(($(date +%s%N) / 10000000)); }
 # Waits for a file, looking every 20 ms, for up to 60 s.
-guette_fichier() {
-  n=0
-  while [ ! -f "$1" ]; do
-    n=$((n + 1))
-    [ $n -gt 3000 ] && return 1
-    kill -0 "$PID" 2>/dev/null || [ -f "$1" ] || return 1
-    sleep 0.02
-  done
-}
+guette_fichier() { attend_fichier "$1" 0.02 3000; }
 # The film's run of frames showing a capture: "start length frames before" in centiseconds.
 montre() { "$OUTIL" film "$1" "$2" | awk '$1 == "capture" && $3 != "absent" { print $3, $4, $5, $6 }'; }
 # verifie_duree WHAT MEASURED EXPECTED: the film showed it as long as the window did, within

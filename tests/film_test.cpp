@@ -269,13 +269,8 @@ TEST(Film, AFilmThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
   const fs::path disque = dossier / "disque";
-  fs::create_directories(disque);
-  if (mount("tmpfs", disque.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "no small tmpfs can be mounted here (" << std::strerror(errno) << ")";
-  struct Demonte {
-    fs::path Chemin;
-    ~Demonte() { umount2(Chemin.c_str(), MNT_DETACH); }
-  } demonte{disque};
+  const Aide::PetitDisque petit(disque, "64k");
+  if (!petit.Monte()) GTEST_SKIP() << petit.Raison();
   const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", (disque / "run.gif").string()}});
   EXPECT_EQ(r.Code, 0);  // the run's own code
   EXPECT_NE(r.Erreurs.find("the film '" + (disque / "run.gif").string() + "' could not be written: No space left on device"),
