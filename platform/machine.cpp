@@ -183,7 +183,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
       return 255;
     }
     InstalleFrontal(std::move(fenetre));
-  } else if (!Defini(lit("FONDU_ECRAN")) && r->Captures.empty() && !Defini(lit("FONDU_FILM"))) {
+  } else if (!Defini(lit("FONDU_ECRAN")) && r->Captures.empty() && r->Film.empty()) {
     // Headless because nothing could be shown, and nothing recorded: say so, or the user sees
     // nothing at all. A script that asks for headless knows, and gets no such line.
     std::fprintf(stderr,
