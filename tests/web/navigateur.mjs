@@ -162,6 +162,11 @@ try {
     // Fullscreen: the button, then Alt+Enter back, neither of them a key for the demo.
     await page.click('#plein-ecran');
     await page.waitForFunction(() => document.fullscreenElement?.id === 'cadre', limite);
+    // The canvas is sized at the resize that follows: measured once it came (or after 5 s).
+    await page.waitForFunction(() => {
+      const c = document.getElementById('cadre').getBoundingClientRect(), e = document.getElementById('ecran').getBoundingClientRect();
+      return Math.abs(e.width - c.width) <= 1 || Math.abs(e.height - c.height) <= 1;
+    }, { timeout: 5000, polling: 50 }).catch(() => {});
     const plein = await page.evaluate(() => {
       const c = document.getElementById('cadre').getBoundingClientRect(), e = document.getElementById('ecran').getBoundingClientRect();
       return { c: [c.width, c.height], e: [e.x - c.x, e.y - c.y, e.width, e.height], fond: getComputedStyle(document.getElementById('cadre')).backgroundColor };
