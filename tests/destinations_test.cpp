@@ -294,7 +294,8 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
       "xdotool windowfocus --sync $fenetre key ctrl+F6; n=0; "
       "until grep -q 'recording a film' erreurs || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.3; "
       "kill $serveur; wait $run; echo $? >code";
-  // A loaded host's X server may refuse the window (the program says so and ends): once more,
+  // A loaded host's X server may refuse the window, or SDL's look for a display (the program
+  // says so and ends): once more,
   // up to three times, as the window's other tests do.
   std::string erreurs;
   for (int essai = 0; essai < 3; ++essai) {
@@ -302,7 +303,9 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
       std::filesystem::remove_all(dossier / nom);
     ASSERT_EQ(std::system(commande.c_str()), 0);
     erreurs = Aide::Lit(dossier / "erreurs");
-    if (erreurs.find("the window could not be opened") == std::string::npos) break;
+    if (erreurs.find("the window could not be opened") == std::string::npos &&
+        erreurs.find("no window can be opened") == std::string::npos)
+      break;
   }
   EXPECT_EQ(Aide::Lit(dossier / "code"), "255\n");
   EXPECT_NE(erreurs.find("demofondu: the display was lost, the run is stopped\n"), std::string::npos) << erreurs;
