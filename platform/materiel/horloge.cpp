@@ -50,7 +50,6 @@ class Mecanisme {
   virtual ~Mecanisme() = default;
   virtual uint64_t Maintenant() const = 0;
   virtual uint32_t Ticks() const = 0;
-  virtual bool EnRetrace() const = 0;
   virtual bool SondeRetrace() = 0;
   virtual void Attend(uint64_t microsecondes) = 0;
   virtual void PasseAttenteTouche() = 0;
@@ -75,17 +74,16 @@ class HorlogeHote final : public Mecanisme {
     // The BIOS restarts the count at 1800B0h, at midnight.
     return TickDe(Maintenant());
   }
-  bool EnRetrace() const override { return (Maintenant() * 70) % 1000000 < 77000; }
   bool SondeRetrace() override {
-    const bool dedans = EnRetrace();
+    const bool dedans = Trames::EnRetrace(int64_t(Maintenant()));
     if (!c_.instantanees) return dedans;
     const int vu = dedans ? 2 : 1;
     if (vu == derniereSonde_) {
-      // Frame k spans [k/70 s, (k+1)/70 s) from midnight; its retrace is its first 1.1 ms.
+      // Frame k spans [k/70 s, (k+1)/70 s) from midnight and opens with its retrace.
       const uint64_t t = Maintenant();
       const int64_t k = Trames::De(int64_t(t));
       const uint64_t debutSuivante = uint64_t(Trames::Debut(k + 1));
-      const uint64_t finRetrace = uint64_t(DivisionEntiere(k * Trames::Micro + 77000 + 69, 70));
+      const uint64_t finRetrace = uint64_t(Trames::FinRetrace(k));
       const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
       // Polled outside the retrace, the program waits for the next one: a wait begins.
       if (!dedans) c_.frontal->DebutAttente();
@@ -149,11 +147,8 @@ class HorlogeCadencee final : public Mecanisme {
     const int64_t jour = t % TicksParJour;
     return uint32_t(jour < 0 ? jour + TicksParJour : jour);
   }
-  // 70 frames a second from the clock's start; the retrace flag is up for 1.1 ms of each.
-  bool EnRetrace() const override {
-    return ecoule_ - Trames::Debut(Trames::De(ecoule_, Trames::Nano), Trames::Nano) < 1100000;
-  }
-  bool SondeRetrace() override { return EnRetrace(); }
+  // 70 frames a second from the clock's start, each opening with its retrace.
+  bool SondeRetrace() override { return Trames::EnRetrace(ecoule_, Trames::Nano); }
   void Attend(uint64_t microsecondes) override { AjouteCout(microsecondes * 1000); }
   void PasseAttenteTouche() override {
     if (!c_.instantanees) return;
@@ -239,7 +234,6 @@ void Bascule(bool cadencee) {
 
 uint64_t Maintenant() { return Actuel().mecanisme->Maintenant(); }
 uint32_t Ticks() { return Actuel().mecanisme->Ticks(); }
-bool EnRetrace() { return Actuel().mecanisme->EnRetrace(); }
 bool SondeRetrace() { return Actuel().mecanisme->SondeRetrace(); }
 
 void Attend(uint64_t microsecondes) {
