@@ -101,11 +101,10 @@ void Ecrit(benchmark::State& etat, const Pc::Rendu::Image& image) {
   etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
 }
 
-bool Allume(benchmark::State& etat) {
-  std::string erreur;
-  if (Pc::Allume(Pc::Reglages{}, erreur)) return true;
-  etat.SkipWithError(erreur.c_str());
-  return false;
+// The machine on, headless (a benchmark skipped by a false return, once a power-on could fail).
+bool Allume(benchmark::State&) {
+  Pc::Allume(Pc::Reglages{});
+  return true;
 }
 
 // The demo's second key wait: the duration line on a cleared text screen.

@@ -46,18 +46,7 @@ void Branche(Machine* m) {
 }
 }  // namespace
 
-// Never without a machine: a program called before any power-on finds the default one.
-void AllumeParDefaut() {
-  std::string erreur;
-  Allume(Reglages{}, erreur);
-}
-
-Machine& MachineActuelle() {
-  if (!actuelle) AllumeParDefaut();
-  return *actuelle;
-}
-
-bool Allume(const Reglages& r, std::string& erreur) {
+void Allume(const Reglages& r) {
   // Every device from its settings, each on its own; the card's start below needs them all.
   Frontal& frontal = FrontalActuel();
   auto machine = std::make_unique<Machine>(Machine{
@@ -79,7 +68,6 @@ bool Allume(const Reglages& r, std::string& erreur) {
   // work, not the program's, so the pace charges from the end of it on.
   Vesa::Demarre();
   Cadence::MetEnService();
-  return Enregistrement::Allume(r, erreur);
 }
 
 int Execute(void (*programme)()) {
@@ -172,7 +160,8 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   const bool possible = !sansFenetre && FenetrePossible();
   const std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
   const auto r = LitReglages(lit, possible, erreur, pourquoi);
-  if (!r || !Allume(*r, erreur)) {
+  if (r) Allume(*r);
+  if (!r || !Enregistrement::Ouvre(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }

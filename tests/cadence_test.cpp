@@ -151,7 +151,7 @@ TEST(Cadence, TheRetraceHasOneLengthAndPeriodAtEveryPace) {
   } allures[] = {
       {Vitesse::Pc386, 2, 2},
       {Vitesse::Pc486, 1, 1},
-      {Vitesse::Hote, 0, 1000},
+      {Vitesse::Hote, 1, 1000},
   };
   for (const auto& a : allures) {
     Aide::Allume(ReglagesA(a.Allure));

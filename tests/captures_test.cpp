@@ -59,7 +59,7 @@ class Captures : public ::testing::Test {
     Pc::Reglages reglages;
     reglages.Captures = captures.string();
     std::string erreur;
-    ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+    ASSERT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
   }
   fs::path Captures_() const { return dossier_ / "sous" / "dossier"; }
   fs::path dossier_;

@@ -42,7 +42,7 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   r.Film = (dossier / "run.gif").string();
   fs::create_directories(r.Captures);
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   const uint64_t debut = Pc::Horloge::Maintenant();
   ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0);
   const uint64_t fin = Pc::Horloge::Maintenant();
@@ -121,7 +121,7 @@ TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
     r.Film = (dossier / "run.gif").string();
     fs::create_directories(r.Captures);
     std::string erreur;
-    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+    ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
     ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0) << nom;
     const uint16_t curseur = Pc::Vga::PositionCurseur();
     const Film film = LitFilm(dossier / "run.gif");
@@ -172,7 +172,7 @@ TEST(Film, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
   r.Vitesse = Pc::Cadence::Vitesse::Pc386;
   r.Film = (dossier / "image.gif").string();
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   ASSERT_EQ(Pc::Execute(&DessineAube), 0);
   const Film film = LitFilm(dossier / "image.gif");
   ASSERT_FALSE(film.Images.empty());
@@ -285,7 +285,7 @@ TEST(Film, ANumberedFilmNeverReplacesAFileThatTookItsNumber) {
   Aide::Dossier dossier;
   Pc::Reglages r;
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   testing::internal::CaptureStderr();
   Pc::Enregistrement::BasculeFilm(dossier.Chemin.string());
   Aide::Ecrit(dossier / "film-001.gif", "another run's film");

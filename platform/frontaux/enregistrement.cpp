@@ -183,7 +183,7 @@ void Installe(std::unique_ptr<Frontal> frontal) {
   installe = frontal ? std::move(frontal) : CreeFrontalAucun();
 }
 
-bool Allume(const Reglages& r, std::string& erreur) {
+bool Ouvre(const Reglages& r, std::string& erreur) {
   Captures::Reinitialise(r.Captures);
   termine = false;
   filmReglage.Abandonne();

@@ -8,6 +8,7 @@
 #include "demo/demofondu.h"
 #include "image/pcx.h"
 #include "platform/dos/dos.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "screen13/ecran13.h"
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Pc::Reglages reglages;
   reglages.Vesa = vingtQuatre ? carteVingtQuatre : carteMode13;
   std::string erreur;
-  if (!Pc::Allume(reglages, erreur)) std::abort();
+  Pc::Allume(reglages);
+  if (!Pc::Enregistrement::Ouvre(reglages, erreur)) std::abort();
   // The picture comes from the input's own bytes, not through the host's disk.
   Pc::Dos::ServeEnMemoire("image.pcx", data, size);
   try {
