@@ -13,7 +13,7 @@
 #include "platform/materiel/video.h"
 
 #ifdef FONDU_AVEC_FENETRE
-#include "bench/outils/moniteur.h"
+#include "platform/frontaux/fenetre/fenetre_essais.h"
 
 namespace {
 

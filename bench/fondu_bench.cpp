@@ -19,7 +19,7 @@
 #include "platform/programme/tas.h"
 #include "screen13/ecran13.h"
 #include "bench/outils/mode13.h"
-#include "tests/aide/fondu.h"
+#include "demo/fondu_noyaux_essais.h"
 
 namespace {
 

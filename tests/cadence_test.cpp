@@ -196,7 +196,7 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
     return uint32_t(micro % (86400ull * 1000000) * 1193182 / (65536ull * 1000000));
   };
   Pc::LitPort(0x3DA);
-  Pc::Cadence::ChangeVitesse(Vitesse::Hote);
+  Aide::DemandeVitesse(Vitesse::Hote);
   EXPECT_TRUE(Pc::Cadence::Cadencee()) << "changed before the program's next access";
   const uint64_t avant = Pc::Horloge::Maintenant();
   Pc::LitPort(0x3DA);
@@ -208,7 +208,7 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GE(Pc::Horloge::Maintenant(), apres + 20000);
   // And back: paced from the host's time on, a wait moving it by exactly its interval.
-  Pc::Cadence::ChangeVitesse(Vitesse::Pc486);
+  Aide::DemandeVitesse(Vitesse::Pc486);
   attend(20000);
   Pc::LitPort(0x3DA);
   EXPECT_TRUE(Pc::Cadence::Cadencee());

@@ -3,6 +3,7 @@
 // power-on, plus every charge and wait, so that a run with instant waits reads the same ticks
 // on every host. The BIOS tick count and the 70 Hz retrace of port 3DAh both follow it.
 #include "platform/materiel/horloge.h"
+#include "platform/materiel/horloge_essais.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +57,6 @@ class Mecanisme {
   virtual void AjouteCout(uint64_t nanosecondes) = 0;
   virtual void RejointHote() = 0;
   virtual void CaleHoteSurMachine() = 0;
-  virtual void Decale(int64_t microsecondes) = 0;
   virtual void OublieArret(uint64_t microsecondes) = 0;
 };
 
@@ -104,7 +104,6 @@ class HorlogeHote final : public Mecanisme {
   void AjouteCout(uint64_t) override {}
   void RejointHote() override {}
   void CaleHoteSurMachine() override {}
-  void Decale(int64_t microsecondes) override { decalage_ += microsecondes; }
   void OublieArret(uint64_t microsecondes) override {
     // Never further back than the latest time the clock has given.
     const uint64_t t = Brut();
@@ -173,10 +172,6 @@ class HorlogeCadencee final : public Mecanisme {
   void CaleHoteSurMachine() override {
     if (!c_.instantanees) allumage_ = Stable::now() - std::chrono::nanoseconds(ecoule_);
   }
-  void Decale(int64_t microsecondes) override {
-    ecoule_ += microsecondes * 1000;
-    PlaceRetrace();
-  }
   // The machine's own time only moves with charges and waits: the host's time it is held to
   // moves on instead.
   void OublieArret(uint64_t microsecondes) override { allumage_ += std::chrono::microseconds(microsecondes); }
@@ -217,18 +212,20 @@ std::unique_ptr<Mecanisme> Mecanisme_(const Commun& c, bool cadencee, uint64_t d
 
 struct Etat {
   Commun commun;
+  bool cadencee;
   std::unique_ptr<Mecanisme> mecanisme;
   uint64_t derniereAttente = 0;
 };
 
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
-  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, nullptr, 0});
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0});
   e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
   return e;
 }
 
 void Bascule(bool cadencee) {
   Etat& e = Actuel();
+  e.cadencee = cadencee;
   e.mecanisme = Mecanisme_(e.commun, cadencee, e.mecanisme->Maintenant(), false);
 }
 
@@ -242,7 +239,6 @@ void Attend(uint64_t microsecondes) {
   e.commun.frontal->DebutAttente();
   e.mecanisme->Attend(microsecondes);
 }
-// For tests (tests/aide/machine.h).
 uint64_t DerniereAttente() { return Actuel().derniereAttente; }
 
 void AjouteCout(uint64_t nanosecondes) { Actuel().mecanisme->AjouteCout(nanosecondes); }
@@ -251,9 +247,12 @@ void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
 void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
 void OublieArret(uint64_t microsecondes) { Actuel().mecanisme->OublieArret(microsecondes); }
 
-// For tests (tests/aide/machine.h).
-void Decale(int64_t microsecondes) { Actuel().mecanisme->Decale(microsecondes); }
-void Regle(uint64_t depuis) { Decale(int64_t(depuis) - int64_t(Maintenant() % MicrosParJour)); }
+// The clock is built again at the moved time, as a change of pace builds it: no way of running
+// carries a call of its own for this.
+void Decale(int64_t microsecondes) {
+  Etat& e = Actuel();
+  e.mecanisme = Mecanisme_(e.commun, e.cadencee, uint64_t(int64_t(e.mecanisme->Maintenant()) + microsecondes), false);
+}
 
 }  // namespace Pc::Horloge
 

@@ -26,6 +26,7 @@
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 #include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/fenetre/fenetre.h"
+#include "platform/frontaux/fenetre/fenetre_essais.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
@@ -575,7 +576,6 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-// For the window's benchmark (bench/outils/moniteur.h).
 namespace Moniteur {
 bool PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);
