@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/frontaux/enregistrement.h"
+#include "platform/frontaux/environnement.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/signaux.h"
@@ -18,11 +19,6 @@
 #endif
 
 namespace Pc {
-namespace {
-
-bool Defini(const char* valeur) { return valeur && *valeur; }
-
-}  // namespace
 
 Frontal& FrontalActuel() { return Enregistrement::Relais(); }
 void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
@@ -172,7 +168,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
       return 255;
     }
     InstalleFrontal(std::move(fenetre));
-  } else if (!Defini(lit("FONDU_ECRAN")) && r->Captures.empty() && r->Film.empty()) {
+  } else if (!VariableDefinie("FONDU_ECRAN") && r->Captures.empty() && r->Film.empty()) {
     // Headless because nothing could be shown, and nothing recorded: say so, or the user sees
     // nothing at all. A script that asks for headless knows, and gets no such line.
     std::fprintf(stderr,
