@@ -33,7 +33,9 @@ verifie platform/programme "$programme"
 verifie platform/materiel "$programme|platform/materiel/"
 verifie platform/bios "$programme|platform/materiel/|platform/bios/"
 verifie platform/dos "$programme|platform/materiel/|platform/bios/|platform/dos/"
-verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/reglages.h"
+verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/photos/|platform/reglages.h"
+# The conversion of users' pictures is plain C++ that the page compiles too: it includes nothing else.
+verifie platform/photos "platform/photos/"
 
 # What only the tests and the benchmarks reach is declared under tests/ or bench/ (defined
 # beside the state it touches): the product never includes those headers.
@@ -54,4 +56,5 @@ seul_dans() {
 }
 seul_dans SDL SDL platform/frontaux/fenetre/ platform/frontaux/fenetre/fenetre.cpp
 seul_dans Emscripten emscripten platform/frontaux/web/ platform/frontaux/web/web.cpp
+seul_dans ImageMagick Magick platform/frontaux/decodeur/ platform/frontaux/decodeur/decodeur.cpp
 exit $echec
