@@ -1,14 +1,17 @@
 // Switching the virtual PC on, running the program, and ending the process as DOS does.
 #include "platform/machine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <unistd.h>
 
 #include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/preparation.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/signaux.h"
 #include "platform/programme/execution.h"
@@ -150,14 +153,24 @@ std::string TexteAide() {
 
 namespace {
 
+// --help or --version on standard output: 0, or 255 with one line saying why it could not be
+// written. A reader that stopped reading (a pipe closed early) is no fault worth a line.
+int EcritTexte(const std::string& texte, std::string_view argument) {
+  errno = 0;
+  if (std::fwrite(texte.data(), 1, texte.size(), stdout) == texte.size() && std::fflush(stdout) == 0) return 0;
+  const int erreur = errno ? errno : EIO;
+  if (erreur != EPIPE)
+    std::fprintf(stderr, "demofondu: %.*s could not be written to standard output: %s\n", int(argument.size()),
+                 argument.data(), std::strerror(erreur));
+  return 255;
+}
+
 int Demarre(int argc, char** argv, void (*programme)()) {
   Execution::GardeDescripteursStandard();
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument == "--help" || argument == "--version") {
-      const std::string texte = argument == "--help" ? TexteAide() : TexteVersion();
-      std::fwrite(texte.data(), 1, texte.size(), stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 255;
+      return EcritTexte(argument == "--help" ? TexteAide() : TexteVersion(), argument);
     }
   }
   // A run told to stay headless never looks for a window, so the window's libraries stay out.
@@ -172,7 +185,12 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   const bool possible = !sansFenetre && FenetrePossible();
   const std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
   const auto r = LitReglages(lit, possible, erreur, pourquoi);
-  if (!r || !Allume(*r, erreur)) {
+  // The pictures the program reads: no film or capture takes them.
+  Destination::ProtegeEntree("Aube.pcx", true);
+  Destination::ProtegeEntree("Brume.pcx", true);
+  // What the start makes goes again if the run is refused after all (memory, the window).
+  Destination::Preparatifs preparatifs;
+  if (!r || !preparatifs.Prepare(*r, erreur) || !Allume(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }
@@ -191,6 +209,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
                  "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
                  pourquoi.c_str());
   }
+  preparatifs.Confirme();
   const int code = Execute(programme);
   InstalleFrontal(nullptr);
   return code;
