@@ -8,6 +8,7 @@
 #include <cstring>
 #include <regex>
 
+#include "platform/frontaux/preparation.h"
 #include "tests/aide.h"
 
 namespace {
@@ -169,7 +170,10 @@ TEST(Bords, RefusalLinesAreBounded) {
   for (const auto& c : cas) {
     std::string erreur;
     const auto lit = [&](const char* nom) { return std::string_view(nom) == c.variable ? c.valeur.c_str() : nullptr; };
-    EXPECT_FALSE(Pc::LitReglages(lit, false, erreur)) << c.variable;
+    // Words are refused as they are read; a destination when the start prepares it.
+    const auto r = Pc::LitReglages(lit, false, erreur);
+    Pc::Destination::Preparatifs preparatifs;
+    EXPECT_FALSE(r && preparatifs.Prepare(*r, erreur)) << c.variable;
     const std::string ligne = "demofondu: " + erreur + "\n";
     EXPECT_LE(ligne.size(), 300u) << ligne;
     EXPECT_TRUE(LignesImprimables(ligne)) << ligne;
