@@ -184,14 +184,15 @@ void Preparatifs::Defait() {
 }
 
 bool Preparatifs::Prepare(const Reglages& r, std::string& erreur) {
+  if (r.Film.empty() && r.Captures.empty()) return true;
   // The descriptors the run holds at once besides its standard ones: the film's file and its
   // folder; a capture's picture and text, each with its folder, and the captures folder locked;
   // and the picture the DOS has open, which a recorder must not take from the program.
-  const int recorders = (r.Film.empty() ? 0 : 2) + (r.Captures.empty() ? 0 : 5);
-  if (recorders > 0 && !DescripteursLibres(recorders + 1)) {
+  const int enregistreurs = (r.Film.empty() ? 0 : 2) + (r.Captures.empty() ? 0 : 5);
+  if (!DescripteursLibres(enregistreurs + 1)) {
     const bool captures = !r.Captures.empty();
     erreur = Refus(captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
-                   "a run that can open " + std::to_string(recorders + 1) + " more files (" + std::strerror(EMFILE) +
+                   "a run that can open " + std::to_string(enregistreurs + 1) + " more files (" + std::strerror(EMFILE) +
                        ")");
     return false;
   }
