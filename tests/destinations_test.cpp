@@ -263,6 +263,7 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
     const char* avant;  // shell in the folder before the run
     std::map<std::string, std::string> reglages;
     const char* quoi;
+    std::vector<std::string> arguments = {};
   } cas[] = {
       {"", {{"FONDU_FILM", "Aube.pcx"}}, "the picture's own name"},
       {"", {{"FONDU_FILM", "./Brume.pcx"}}, "another spelling of its path"},
@@ -271,6 +272,8 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
       {"ln -s . ici", {{"FONDU_FILM", "ici/Aube.pcx"}}, "through a linked folder"},
       {"ln Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a hard link to it"},
       {"mkdir c && ln Brume.pcx c/002-touche.png", {{"FONDU_CAPTURES", "c"}}, "a capture's name, a hard link to it"},
+      {"mkdir c && ln Aube.pcx c/001-touche.png", {{"FONDU_CAPTURES", "c"}}, "a picture given as an argument",
+       {"Aube.pcx", "Brume.pcx"}},
   };
   for (const auto& c : cas) {
     Aide::Dossier dossier;
@@ -279,7 +282,7 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
         << c.quoi;
     const auto avant = Contenu(dossier.Chemin);
     const auto aube = Aide::Lit(fs::path(FONDU_IMAGES) / "Aube.pcx"), brume = Aide::Lit(fs::path(FONDU_IMAGES) / "Brume.pcx");
-    const auto r = Aide::Lance(dossier.Chemin, c.reglages);
+    const auto r = Aide::Lance(dossier.Chemin, c.reglages, c.arguments);
     EXPECT_EQ(r.Code, 255) << c.quoi;
     EXPECT_EQ(Lignes(r.Erreurs), 1u) << c.quoi << ": " << r.Erreurs;
     EXPECT_EQ(r.Erreurs.rfind("demofondu: " + c.reglages.begin()->first + "=", 0), 0u) << r.Erreurs;
