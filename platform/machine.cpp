@@ -1,8 +1,10 @@
 // Switching the virtual PC on, running the program, and ending the process as DOS does.
 #include "platform/machine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/images.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/preparation.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/signaux.h"
 #include "platform/programme/cp437.h"
@@ -184,6 +187,18 @@ bool DestinationLue(const char* film, const Images::Image& aube, const Images::I
   return false;
 }
 
+// --help or --version on standard output: 0, or 255 with one line saying why it could not be
+// written. A reader that stopped reading (a pipe closed early) is no fault worth a line.
+int EcritTexte(const std::string& texte, std::string_view argument) {
+  errno = 0;
+  if (std::fwrite(texte.data(), 1, texte.size(), stdout) == texte.size() && std::fflush(stdout) == 0) return 0;
+  const int erreur = errno ? errno : EIO;
+  if (erreur != EPIPE)
+    std::fprintf(stderr, "demofondu: %.*s could not be written to standard output: %s\n", int(argument.size()),
+                 argument.data(), std::strerror(erreur));
+  return 255;
+}
+
 // A run without pictures that found none here: where the samples are, and the other way on.
 void ConseilleExemples() {
   const std::string exemples = Images::DossierExemples();
@@ -219,9 +234,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     return 255;
   }
   if (a->Aide || a->Version) {
-    const std::string texte = a->Aide ? TexteAide() : TexteVersion();
-    std::fwrite(texte.data(), 1, texte.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 255;
+    return EcritTexte(a->Aide ? TexteAide() : TexteVersion(), a->Aide ? "--help" : "--version");
   }
   Images::Image aube, brume;
   if (a->Pcx) {
@@ -261,7 +274,15 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     return 255;
   }
   if (!a->Images.empty()) Dos::InsereImages(std::move(aube.Pcx), std::move(brume.Pcx));
-  if (!Allume(*r, erreur)) {
+  // The pictures the program reads: no film or capture takes them.
+  for (const std::string& image : a->Images) Destination::ProtegeEntree(image);
+  if (a->Images.empty()) {
+    Destination::ProtegeEntree("Aube.pcx", true);
+    Destination::ProtegeEntree("Brume.pcx", true);
+  }
+  // What the start makes goes again if the run is refused after all (memory, the window).
+  Destination::Preparatifs preparatifs;
+  if (!preparatifs.Prepare(*r, erreur) || !Allume(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }
@@ -280,6 +301,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
                  "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
                  pourquoi.c_str());
   }
+  preparatifs.Confirme();
   const int code = Execute(programme);
   InstalleFrontal(nullptr);
   // DOS's "file not found" for one of the pictures it looks for in the current folder.

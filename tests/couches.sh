@@ -17,7 +17,7 @@ includes_hors() {
 
 verifie() {
   dossier=$1 permis=$2
-  [ -d "$dossier" ] || { echo "missing folder $dossier"; echec=1; return; }
+  [ -e "$dossier" ] || { echo "missing $dossier"; echec=1; return; }
   fautes=$(includes_hors "$dossier" "$permis")
   if [ -n "$fautes" ]; then
     echo "$dossier may include only $permis:"; echo "$fautes"; echec=1
@@ -36,6 +36,10 @@ verifie platform/dos "$programme|platform/materiel/|platform/bios/|platform/dos/
 verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/photos/|platform/reglages.h"
 # The conversion of users' pictures is plain C++ that the page compiles too: it includes nothing else.
 verifie platform/photos "platform/photos/"
+# Reading the settings is words only: the disk is the start's (frontaux/preparation.cpp).
+for reglages in platform/reglages.h platform/reglages.cpp; do
+  verifie "$reglages" "$programme|platform/materiel/|platform/bios/|platform/reglages.h"
+done
 
 # What only the tests and the benchmarks reach is declared under tests/ or bench/ (defined
 # beside the state it touches): the product never includes those headers.
