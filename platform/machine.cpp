@@ -172,8 +172,8 @@ std::string TexteAide() {
 
 namespace {
 
-// The film must never be written over a picture the run reads. Checked on the setting's word
-// before the settings are read, since reading them may make the captures folder.
+// The film must never be written over a picture given as an argument: said naming which of the
+// two it is (the start's preparation refuses every other destination that is an input).
 bool DestinationLue(const char* film, const Images::Image& aube, const Images::Image& brume, std::string& erreur) {
   struct stat s{};
   if (film == nullptr || *film == '\0' || stat(film, &s) != 0) return false;
