@@ -9,7 +9,13 @@ namespace Pc {
 namespace {
 
 // An argument in a line: escaped and cut, so that the line stays one printable, short line.
-std::string Cite(std::string_view argument) { return "'" + Cp437::Imprimable(argument, 120) + "'"; }
+// Appended, not "'" + ...: GCC 12 at -O3 warns wrongly (-Wrestrict) on a literal prepended so.
+std::string Cite(std::string_view argument) {
+  std::string r = "'";
+  r += Cp437::Imprimable(argument, 120);
+  r += '\'';
+  return r;
+}
 
 }  // namespace
 

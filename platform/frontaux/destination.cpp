@@ -67,7 +67,12 @@ int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire,
   // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
   // planted by someone else is left alone and another one drawn.
   for (int essai = 0; essai < 100; ++essai) {
-    std::string essaye = "." + nom.substr(0, garde) + "." + Hasard() + ".tmp";
+    // Appended, not "." + ...: GCC 12 at -O3 warns wrongly (-Wrestrict) on a literal prepended so.
+    std::string essaye = ".";
+    essaye.append(nom, 0, garde);
+    essaye += '.';
+    essaye += Hasard();
+    essaye += ".tmp";
     const int fd = openat(dossier, essaye.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       provisoire = std::move(essaye);

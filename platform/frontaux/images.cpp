@@ -34,7 +34,13 @@ constexpr std::size_t OctetsMax = std::size_t(256) << 20;
 // How much of a picture's path a line quotes: lines stay short whatever the path.
 constexpr std::size_t LongueurNom = 120;
 
-std::string Cite(const std::string& chemin) { return "'" + Cp437::Imprimable(chemin, LongueurNom) + "'"; }
+// Appended, not "'" + ...: GCC 12 at -O3 warns wrongly (-Wrestrict) on a literal prepended so.
+std::string Cite(const std::string& chemin) {
+  std::string r = "'";
+  r += Cp437::Imprimable(chemin, LongueurNom);
+  r += '\'';
+  return r;
+}
 
 std::filesystem::path DossierProgramme() {
   std::error_code e;
@@ -49,8 +55,7 @@ std::optional<std::string> Convertisseur(std::string& ouCherche) {
   const std::filesystem::path candidats[] = {ici / NomConvertisseur, ici.parent_path() / "lib" / "demofondu" / NomConvertisseur};
   for (const auto& c : candidats)
     if (!ici.empty() && access(c.c_str(), X_OK) == 0) return c.string();
-  ouCherche = "'" + Cp437::Imprimable(candidats[0].string(), LongueurNom) + "' and '" +
-              Cp437::Imprimable(candidats[1].string(), LongueurNom) + "'";
+  ouCherche = Cite(candidats[0].string()) + " and " + Cite(candidats[1].string());
   return std::nullopt;
 }
 

@@ -118,6 +118,7 @@ Entree Arrondit(const int moyenne[3], int niveau) {
       if (v < 0 || v > 63) continue;
       if (choisi < 0 || cout(k, pas) < cout(choisi, pas)) choisi = k;
     }
+    if (choisi < 0) break;  // never: a level's sum is always within 0..189
     e.Valeur[choisi] += pas;
     somme += pas;
   }
