@@ -33,7 +33,9 @@ verifie platform/programme "$programme"
 verifie platform/materiel "$programme|platform/materiel/"
 verifie platform/bios "$programme|platform/materiel/|platform/bios/"
 verifie platform/dos "$programme|platform/materiel/|platform/bios/|platform/dos/"
-verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/reglages.h"
+verifie platform/frontaux "$programme|platform/materiel/|platform/bios/|platform/dos/|platform/frontaux/|platform/photos/|platform/reglages.h"
+# The conversion of users' pictures is plain C++ that the page compiles too: it includes nothing else.
+verifie platform/photos "platform/photos/"
 
 # What only the tests and the benchmarks reach is declared under tests/ or bench/ (defined
 # beside the state it touches): the product never includes those headers.
@@ -43,9 +45,10 @@ if [ -n "$produit" ]; then echo "the product includes a header of the tests or b
 # seul_dans BIBLIOTHEQUE MOTIF DOSSIER FICHIER: the library's headers are included in DOSSIER
 # and nowhere else, and FICHIER still includes them, so that the check cannot pass on files
 # that moved away.
+# BANC_PERMIS: a benchmark's baseline that uses the library on purpose may include it too.
 seul_dans() {
   ailleurs=$(grep -rlE "#include *[<\"]$2" demo image vesa2 diag screen13 platform tools bench \
-               --include='*.cpp' --include='*.h' | grep -v "^$3")
+               --include='*.cpp' --include='*.h' | grep -v "^$3" | grep -vx "${BANC_PERMIS:-}")
   if [ -n "$ailleurs" ]; then echo "$1 included outside $3:"; echo "$ailleurs"; echec=1; fi
   if ! grep -qE "#include *[<\"]$2" "$4"; then
     echo "$4 no longer includes $1: this check looks in the wrong place"
@@ -54,4 +57,5 @@ seul_dans() {
 }
 seul_dans SDL SDL platform/frontaux/fenetre/ platform/frontaux/fenetre/fenetre.cpp
 seul_dans Emscripten emscripten platform/frontaux/web/ platform/frontaux/web/web.cpp
+BANC_PERMIS=bench/outils/decode_seul.cpp seul_dans ImageMagick Magick platform/frontaux/decodeur/ platform/frontaux/decodeur/decodeur.cpp
 exit $echec
