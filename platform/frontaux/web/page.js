@@ -382,7 +382,14 @@
       fonduFichiers: fichiers,
       print(texte) { fondu.sortie.push(texte); Ligne(texte, false); },
       printErr(texte) { fondu.erreurs.push(texte); Ligne(texte, true); },
-      onExit(code) { Etat('fin', code); },
+      onExit(code) {
+        Etat('fin', code);
+        // Stopped for new pictures: the fresh machine with them.
+        if (relance && machine === m) {
+          relance = false;
+          Allume();
+        }
+      },
       noInitialRun: true,
       instantiateWasm(imports, recu) {
         programme.then((module) => WebAssembly.instantiate(module, imports).then((instance) => recu(instance, module)))
@@ -401,6 +408,7 @@
           }
         }
         m._FonduFilme();
+        InsereImages(m);
         m.callMain([]);
       },
     };
@@ -415,6 +423,117 @@
   };
   boutonRejouer.addEventListener('click', Rejoue);
   boutonRejouerPlein.addEventListener('click', Rejoue);
+
+  // The visitor's own two pictures, chosen or dropped: the first in the browser's list is Aube,
+  // the morph's end. Each is decoded by the browser (upright as its EXIF says), laid on white,
+  // cropped in the middle to the 4:3 screen and resampled to 320x200 (one already 320x200 taken
+  // pixel for pixel), and its RGB handed to the program's own conversion; a PCX file goes to the
+  // program as its bytes. A file the browser cannot decode leaves the current pictures.
+  const choixImages = document.getElementById('images');
+  const noms = document.getElementById('noms');
+  const boutonEchange = document.getElementById('echange');
+  let choisies = null;  // [aube, brume], each { nom, octets, rvb }
+  let relance = false;  // a fresh machine to power on once the running one stopped
+  function DitImages(texte, refus) {
+    noms.textContent = texte;
+    noms.className = refus ? 'refus' : '';
+    fondu.choix = texte;
+  }
+  async function DecodeImage(fichier) {
+    if (/\.pcx$/i.test(fichier.name)) return { nom: fichier.name, octets: new Uint8Array(await fichier.arrayBuffer()), rvb: false };
+    let image;
+    try {
+      image = await createImageBitmap(fichier, { imageOrientation: 'from-image' });
+    } catch {
+      throw new Error(`${fichier.name} is no picture this browser can decode`);
+    }
+    const { width: l, height: h } = image;
+    const toile = document.createElement('canvas');
+    toile.width = 320;
+    toile.height = 200;
+    const c = toile.getContext('2d', { willReadFrequently: true });
+    c.fillStyle = '#fff';
+    c.fillRect(0, 0, 320, 200);
+    if (l === 320 && h === 200) {
+      c.imageSmoothingEnabled = false;
+      c.drawImage(image, 0, 0);
+    } else {
+      // The 4:3 frame the host crops: the whole width or the whole height, centred.
+      let cl = l, ch = h;
+      if (l * 3 > h * 4) cl = Math.max(1, Math.floor((h * 4 + 1) / 3));
+      else ch = Math.max(1, Math.floor((l * 3 + 2) / 4));
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(image, Math.floor((l - cl) / 2), Math.floor((h - ch) / 2), cl, ch, 0, 0, 320, 200);
+    }
+    image.close();
+    const rgba = c.getImageData(0, 0, 320, 200).data;
+    const rvb = new Uint8Array(320 * 200 * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rvb[j] = rgba[i];
+      rvb[j + 1] = rgba[i + 1];
+      rvb[j + 2] = rgba[i + 2];
+    }
+    return { nom: fichier.name, octets: rvb, rvb: true };
+  }
+  // Powers a fresh machine on with the pictures: at once, or once the running one has stopped.
+  function Relance() {
+    if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') {
+      relance = true;
+      machine._FonduArrete();
+    } else if (fondu.etat === 'fin') {
+      Allume();
+    }
+  }
+  function Montre() {
+    DitImages(`Aube (the morph's end): ${choisies[0].nom}; Brume (its start): ${choisies[1].nom}.`, false);
+    boutonEchange.hidden = false;
+  }
+  async function Choisit(liste) {
+    const fichiers = [...liste];
+    if (fichiers.length !== 2) {
+      DitImages(`Choose two pictures at once (${fichiers.length} given): the current pictures stay.`, true);
+      return;
+    }
+    try {
+      choisies = await Promise.all(fichiers.map(DecodeImage));
+    } catch (e) {
+      DitImages(`${e.message}: the current pictures stay.`, true);
+      return;
+    }
+    Montre();
+    Relance();
+  }
+  choixImages.addEventListener('change', () => {
+    Choisit(choixImages.files);
+    choixImages.value = '';
+  });
+  boutonEchange.addEventListener('click', (e) => {
+    Lache(e);
+    choisies.reverse();
+    Montre();
+    Relance();
+  });
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    e.preventDefault();
+    Choisit(e.dataTransfer.files);
+  });
+  // Each power-on is a fresh program: the pictures go to it before it starts.
+  function InsereImages(m) {
+    if (!choisies) return;
+    const [a, b] = choisies.map((x) => {
+      const p = m._malloc(Math.max(1, x.octets.length));
+      m.HEAPU8.set(x.octets, p);
+      return p;
+    });
+    m._FonduInsereImages(a, choisies[0].octets.length, choisies[0].rvb ? 1 : 0, b, choisies[1].octets.length, choisies[1].rvb ? 1 : 0);
+    m._free(a);
+    m._free(b);
+  }
 
   // The pictures the demo opens, served beside the page; one missing is left missing, and the
   // demo reports it as on a PC.

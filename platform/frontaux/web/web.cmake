@@ -63,7 +63,7 @@ function(fondu_site_web cible)
     # Each power-on ("Play again") is a fresh instance: every device and module as at start.
     -sMODULARIZE=1 -sEXPORT_NAME=AllumeMachine
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','callMain','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran','_FonduTape','_FonduRefusAdresse','_FonduFilme','_FonduGardeFilm','_FonduGardeEcran','_FonduArrete']"
+    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran','_FonduTape','_FonduRefusAdresse','_FonduFilme','_FonduGardeFilm','_FonduGardeEcran','_FonduArrete','_FonduInsereImages','_malloc','_free']"
     --pre-js ${FONDU_WEB_SOURCE_DIR}/pre.js
     --js-library ${FONDU_WEB_SOURCE_DIR}/horloge.js
     --extern-post-js ${FONDU_WEB_SOURCE_DIR}/node.js)

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/frontaux/encodage_png.h"
 #include "platform/frontaux/enregistrement.h"
 #include "platform/frontaux/fenetre/echelle.h"
@@ -23,6 +24,7 @@
 #include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
+#include "platform/photos/photos.h"
 #include "platform/programme/execution.h"
 #include "platform/reglages.h"
 
@@ -302,6 +304,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* FonduTexteEcran() {
   static std::string texte;
   texte = Pc::Rendu::TexteEcranUtf8(false);
   return texte.c_str();
+}
+
+// For the page, before the program starts: the visitor's two pictures, served as AUBE.PCX and
+// BRUME.PCX. Each is a 320x200 RGB picture the browser decoded (rvb: converted as the host
+// program converts the pictures it is given), or a PCX file's bytes, which the program reads as
+// they are, as it reads any PCX file.
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduInsereImages(const uint8_t* aube, int tailleAube, int aubeRvb,
+                                                       const uint8_t* brume, int tailleBrume, int brumeRvb) {
+  const auto Fichier = [](const uint8_t* octets, int taille, int rvb) {
+    if (rvb && taille == int(Pc::Photos::TailleRvb)) return Pc::Photos::PcxDepuisRvb(octets);
+    return std::vector<uint8_t>(octets, octets + std::max(taille, 0));
+  };
+  Pc::Dos::InsereImages(Fichier(aube, tailleAube, aubeRvb), Fichier(brume, tailleBrume, brumeRvb));
 }
 
 // For the page, before the program starts: this run's film is kept in memory, for Save film.
