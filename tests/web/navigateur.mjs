@@ -546,8 +546,11 @@ try {
     const film = await telechargements.Attends('film-001.gif');
     const vues = film ? Images(film) : [];
     const k = vues.length - 1;
-    const memes = k > 0 && vues.slice(0, k).every((v, i) => hote[i] && v.pixels === hote[i].pixels && v.delai === hote[i].delai);
-    const ecart = vues.findIndex((v, i) => !hote[i] || v.pixels !== hote[i].pixels || (i < k && v.delai !== hote[i].delai));
+    // The power-on frame is the text screen, whose cursor blinks in the phase of the machine's
+    // clock at power-on, which follows the host's time of day: its delay is compared, not its
+    // picture.
+    const memes = k > 0 && vues.slice(0, k).every((v, i) => hote[i] && (i === 0 || v.pixels === hote[i].pixels) && v.delai === hote[i].delai);
+    const ecart = vues.findIndex((v, i) => !hote[i] || (i > 0 && v.pixels !== hote[i].pixels) || (i < k && v.delai !== hote[i].delai));
     Verifie(memes && hote[k] && vues[k].pixels === hote[k].pixels,
       `Save film at the first key wait: film-001.gif shows the host's FONDU_FILM frame for frame, pictures and delays (${vues.length} frames, the host's film ${hote.length}${ecart >= 0 ? `; frame ${ecart} differs: ${vues[ecart].delai} cs against ${hote[ecart]?.delai}, pictures ${vues[ecart].pixels === hote[ecart]?.pixels ? 'equal' : 'differ'}` : ''})`);
     await page.click('#photo');

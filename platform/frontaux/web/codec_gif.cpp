@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "gif_lib.h"
+#include <gif_lib.h>
 
 namespace {
 

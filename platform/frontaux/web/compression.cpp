@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "libdeflate.h"
-#include "zlib.h"
+#include <libdeflate.h>
+#include <zlib.h>
 
 namespace {
 
