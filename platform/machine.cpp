@@ -170,26 +170,45 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   for (const std::string& ligne : ListeReglagesInconnus(environ)) std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
   std::string erreur;
   const bool possible = !sansFenetre && FenetrePossible();
-  const std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
-  const auto r = LitReglages(lit, possible, erreur, pourquoi);
+  std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
+  auto r = LitReglages(lit, possible, erreur, pourquoi);
   if (!r || !Allume(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }
+  bool repli = false;  // a window was looked for, the display refused it, the run goes on headless
   if (r->Fenetre) {
     auto fenetre = CreeFrontalFenetre(*r);
-    if (!fenetre) {
-      std::fprintf(stderr, "demofondu: FONDU_ECRAN=fenetre: the window could not be opened\n");
+    if (!fenetre && Defini(lit("FONDU_ECRAN"))) {
+      std::fprintf(stderr, "demofondu: FONDU_ECRAN=fenetre: the window could not be opened (%s)\n",
+                   RaisonFenetreRefusee().c_str());
       return 255;
     }
-    InstalleFrontal(std::move(fenetre));
-  } else if (!Defini(lit("FONDU_ECRAN")) && r->Captures.empty() && r->Film.empty()) {
-    // Headless because nothing could be shown, and nothing recorded: say so, or the user sees
-    // nothing at all. A script that asks for headless knows, and gets no such line.
-    std::fprintf(stderr,
-                 "demofondu: no window can open here (%s), so this run shows nothing: "
-                 "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
-                 pourquoi.c_str());
+    if (!fenetre) {
+      // Only looked for: a loaded or limited desktop still runs the demo, headless, with the
+      // defaults a headless run has (instant waits), the machine powered on again for them.
+      pourquoi = "the window could not be opened (" + RaisonFenetreRefusee() + ")";
+      r = LitReglages(lit, false, erreur, pourquoi);
+      if (!r || !Allume(*r, erreur)) {
+        std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
+        return 255;
+      }
+      repli = true;
+    } else {
+      InstalleFrontal(std::move(fenetre));
+    }
+  }
+  if (!r->Fenetre && !Defini(lit("FONDU_ECRAN")) && (repli || (r->Captures.empty() && r->Film.empty()))) {
+    // Headless because nothing could be shown: say so once, or the user sees nothing at all (a
+    // run that records is told only when the window it would have had was refused). A script
+    // that asks for headless knows, and gets no such line.
+    if (r->Captures.empty() && r->Film.empty())
+      std::fprintf(stderr,
+                   "demofondu: no window can open here (%s), so this run shows nothing: "
+                   "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
+                   pourquoi.c_str());
+    else
+      std::fprintf(stderr, "demofondu: no window can open here (%s), so this run is headless\n", pourquoi.c_str());
   }
   const int code = Execute(programme);
   InstalleFrontal(nullptr);

@@ -68,6 +68,7 @@ void PasseAuProgrammeFenetre(char** argv) {
 // Still here: no window program took the run, and this one has no window.
 bool FenetrePossible() { return false; }
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
+std::string RaisonFenetreRefusee() { return {}; }
 
 std::string RaisonSansFenetre() {
   if (!programmeManquant[0].empty())

@@ -20,6 +20,18 @@ uint64_t DerniereAttente();
 void Decale(int64_t microsecondes);
 // Sets the clock to this many microseconds after midnight.
 void Regle(uint64_t depuisMinuit);
+// Holds the host's clock, as the machine's clock reads it, at its present reading (tenu), or
+// lets it run again; while held it moves only by AvanceHote.
+void TiensHote(bool tenu);
+void AvanceHote(uint64_t microsecondes);
+// The host's clock held for as long as the object lives: a test of the machine's clock reads
+// what the test made it, however busy the host.
+struct HoteTenu {
+  HoteTenu() { TiensHote(true); }
+  ~HoteTenu() { TiensHote(false); }
+  HoteTenu(const HoteTenu&) = delete;
+  HoteTenu& operator=(const HoteTenu&) = delete;
+};
 }  // namespace Pc::Horloge
 
 namespace Pc::Vesa {

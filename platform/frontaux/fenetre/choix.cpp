@@ -9,6 +9,7 @@ std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) { return M
 bool FenetrePossible() { return Moniteur::Possible(); }
 void PasseAuProgrammeFenetre(char**) {}
 std::string RaisonSansFenetre() { return "no display reachable"; }
+std::string RaisonFenetreRefusee() { return Moniteur::RaisonRefus(); }
 
 }  // namespace Pc
 

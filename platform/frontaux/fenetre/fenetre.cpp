@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/frontaux/captures.h"
@@ -533,6 +534,30 @@ class ErreursSdlTues {
   const int garde_;
 };
 
+// Set while the video subsystem Possible started is kept for the window CreeFrontal opens.
+bool videoGardee = false;
+
+// A display server named by a local X socket that exists: one is there, and a connection it
+// refuses is a busy server's, not a missing one's.
+bool ServeurXPresent() {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || d[0] != ':') return false;
+  const std::string numero(d + 1, std::strcspn(d + 1, "."));
+  if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos) return false;
+  return access(("/tmp/.X11-unix/X" + numero).c_str(), F_OK) == 0;
+}
+
+// Starts SDL's video, trying again after a growing pause while a busy server refuses the
+// connection (a loaded X server resets or turns away connections that come in quick
+// succession); a display that is not there is not waited for.
+bool DemarreVideo(bool attendreServeur) {
+  for (int pause = 25;; pause *= 2) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (pause > 800 || (!attendreServeur && !ServeurXPresent())) return false;
+    SDL_Delay(Uint32(pause));
+  }
+}
+
 }  // namespace
 
 bool Moniteur::Possible() {
@@ -540,18 +565,39 @@ bool Moniteur::Possible() {
     if (!EcranNomme()) return false;
     PrepareSdl();
     const ErreursSdlTues silence;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!DemarreVideo(false)) return false;
     const bool ecran = PiloteVisible(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Kept for the window: the display is not left and joined again at once, which a busy
+    // server may refuse.
+    if (ecran)
+      videoGardee = true;
+    else
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ecran;
   }();
   return possible;
 }
 
+namespace {
+// Why the last window could not open, in SDL's words.
+std::string raisonRefus;
+// SDL's reason for the call that just failed, quoted printably and bounded: one line.
+void NoteRefus(const char* appel) {
+  const char* sdl = SDL_GetError();
+  raisonRefus = std::string(appel) + ": \"" + CiteValeur(sdl && *sdl ? sdl : "no reason given") + "\"";
+}
+}  // namespace
+
+std::string Moniteur::RaisonRefus() { return raisonRefus; }
+
 std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   PrepareSdl();
   std::optional<ErreursSdlTues> silence(std::in_place);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  raisonRefus.clear();
+  if (!std::exchange(videoGardee, false) && !DemarreVideo(true)) {
+    NoteRefus("SDL_InitSubSystem");
+    return nullptr;
+  }
   // 960x720 (three times a 320x240 picture) unless the desktop is smaller; then the largest
   // 4:3 size that fits in it.
   int largeur = 960, hauteur = 720;
@@ -561,9 +607,15 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
     largeur = p.Largeur;
     hauteur = p.Hauteur;
   }
-  SDL_Window* fenetre = SDL_CreateWindow(Titre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, largeur,
-                                         hauteur, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* fenetre = nullptr;
+  for (int pause = 25; !fenetre; pause *= 2) {
+    fenetre = SDL_CreateWindow(Titre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, largeur, hauteur,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (fenetre || pause > 800) break;
+    SDL_Delay(Uint32(pause));  // a busy server's refusal: once more, later
+  }
   if (!fenetre) {
+    NoteRefus("SDL_CreateWindow");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
