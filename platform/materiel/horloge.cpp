@@ -258,12 +258,19 @@ struct Etat {
   Commun commun;
   std::unique_ptr<Mecanisme> mecanisme;
   uint64_t derniereAttente = 0;
+  uint64_t allumage = 0;  // the machine's time at power-on: its frames count from there
 };
 
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
-  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, nullptr, 0});
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, nullptr, 0, 0});
   e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
+  e->allumage = e->mecanisme->Maintenant();
   return e;
+}
+
+uint64_t TrameDepuisAllumage(uint64_t instant) {
+  const uint64_t allumage = Actuel().allumage;
+  return instant > allumage ? uint64_t(Trames::De(int64_t(instant - allumage))) : 0;
 }
 
 void Bascule(bool cadencee) {
