@@ -10,11 +10,14 @@
 #   echec     a failed run with square pixels: the report stays until a key (and in a Ctrl+F6
 #             film as long), the code kept
 #   ferme     closing the window ends the run with 255
+#   detruite  the window destroyed by another client ends the run as a closed one does
 #   arret     Ctrl+F9 ends the run with 255
 #   vitesse   Ctrl+F12 mid-morph at the default pace: the rest of the morph at the 486's pace
 #   pause     the process stopped for 3 s mid-morph: the machine's clock resumes where it stood
 #   film      FONDU_FILM and a Ctrl+F6 film of a run at the default pace, keys pressed at known
 #             times: each key wait's screen filmed from when the window showed it until the key
+#   pause386, pause486  a Ctrl+F6 film started and stopped inside the 2 s waits, and SIGINT in
+#             one: the film holds each wait as long as the window showed it and ends with the run
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
 PARTIE=$1
@@ -122,8 +125,12 @@ touche "$WID" alt+Return
 verifie_ecran "$WID" plein1.png captures/001-touche.png 4:3
 touche "$WID" alt+Return
 verifie_ecran "$WID" plein2.png captures/001-touche.png 4:3
+# A pace key just before a key wait: the wait's title wins over the pace's two seconds.
+touche "$WID" ctrl+F12
 touche "$WID" space
 attend_fichier captures/002-touche.png || echec "no second key wait"
+sleep 0.2
+titre_est "$WID" "DemoFondu: press a key"
 verifie_ecran "$WID" photo2.png captures/002-touche.png 4:3
 # The check tells screens and shapes apart.
 "$OUTIL" compare photo1.png captures/002-touche.png 4:3 >/dev/null && echec "the check takes text for graphics"
@@ -169,14 +176,19 @@ verifie_duree "The report in the Ctrl+F6 film" "$2" $((k - c))
 [ "$3" -ge 3 ] || echec "the cursor does not blink on the report in the Ctrl+F6 film ($3 frames)"
 }
 
-# Closing the window ends the run at once with code 255 and one line saying so.
+# Closing the window ends the run at once with code 255 and one line saying so: through the
+# window manager's close request (ferme), or the window destroyed by another client (detruite).
 ferme() {
 mkdir "$DOSSIER/ferme" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/ferme/" && cd "$DOSSIER/ferme" || exit 1
-FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures timeout 60 "$PROGRAMME" >sortie.txt 2>erreurs.txt &
 PID=$!
 attend_fichier captures/001-touche.png || echec "no first key wait"
 WID=$(fenetre)
-"$OUTIL" ferme "$WID" || echec "cannot send the close request"
+if [ "${1:-}" = detruite ]; then
+  xdotool windowclose "$WID" || echec "cannot destroy the window"
+else
+  "$OUTIL" ferme "$WID" || echec "cannot send the close request"
+fi
 wait $PID
 code=$?
 [ $code -eq 255 ] || echec "exit code $code after closing the window (255 expected)"
@@ -397,6 +409,88 @@ verifie_duree "The duration in the Ctrl+F6 film" "$2" $((k2 - t2))
 return 0
 }
 
+# Waits until the host's clock reads $1 (seconds, as maintenant gives).
+attend_jusqua() { while inferieur "$(maintenant)" "$1"; do sleep 0.02; done; }
+# $1 + $2 seconds.
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
+# The film's frames, "start length gray" in centiseconds (gray: 1 or 0).
+images() { "$OUTIL" film "$1" | awk '$1 == "frame" { print $3, $4, ($5 == "gray") }'; }
+# The start of the n-th still gray frame of two seconds (the waits after each picture), in
+# seconds of the machine's time from the run's start.
+pause_n() { images "$1" | awk -v n="$2" '$2 >= 150 && $3 { if (++k == n) { printf "%.2f", $1 / 100; exit } }'; }
+
+# At the 386's or the 486's pace, each picture's 2 s wait is a real wait on the machine's clock,
+# which keeps to the host's from the window's opening: the headless run at that pace says when
+# the waits come. Ctrl+F6 pressed a second into the first wait and again half a second into the
+# second: the film holds the rest of the first and the start of the second as long as the
+# window showed them, and between them exactly what FONDU_FILM's film of the same run shows.
+# Then SIGINT a second into the second wait: the film ends where the run ended, inside it.
+pause_film() {
+allure=$1
+mkdir "$DOSSIER/pause_film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause_film/" && cd "$DOSSIER/pause_film" || exit 1
+reference "$allure"
+p1=$(pause_n reference$allure.gif 1)
+p2=$(pause_n reference$allure.gif 2)
+[ -n "$p1" ] && [ -n "$p2" ] || echec "the headless film at $allure has no two-second waits"
+FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+n=0
+until [ -n "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.02
+done
+t0=$(maintenant)
+WID=$(fenetre)
+attend_jusqua "$(plus "$t0" "$(plus "$p1" 1)")"
+touche "$WID" ctrl+F6
+c1=$(maintenant_cs)
+attend_jusqua "$(plus "$t0" "$(plus "$p2" 0.5)")"
+touche "$WID" ctrl+F6
+c2=$(maintenant_cs)
+finit
+[ -f captures/film-001.gif ] || echec "no Ctrl+F6 film"
+images captures/film-001.gif >ctrl_f6.txt
+set -- $(head -n 1 ctrl_f6.txt)
+[ "$3" = 1 ] && [ "$2" -ge 50 ] || echec "the Ctrl+F6 film starts with $2 cs of the first wait (gray: $3), the window showed about 100"
+l1=$2
+set -- $(tail -n 1 ctrl_f6.txt)
+[ "$3" = 1 ] && [ "$2" -ge 10 ] && [ "$2" -le 150 ] ||
+  echec "the Ctrl+F6 film ends with $2 cs of the second wait (gray: $3), the window showed about 50"
+l2=$2
+d=$(awk '{ s += $2 } END { print s }' ctrl_f6.txt)
+verifie_duree "The Ctrl+F6 film in the waits" "$d" $((c2 - c1))
+# Between the two waits, the machine's time of FONDU_FILM's film of the same run.
+e1=$(images film.gif | awk '$2 >= 150 && $3 { print $1 + $2; exit }')
+s2=$(images film.gif | awk '$2 >= 150 && $3 { if (++k == 2) { print $1; exit } }')
+entre=$((d - l1 - l2))
+[ $((entre - (s2 - e1))) -ge -2 ] && [ $((entre - (s2 - e1))) -le 2 ] ||
+  echec "between the waits the Ctrl+F6 film lasts $entre cs, FONDU_FILM's $((s2 - e1)) cs"
+
+rm -rf captures film.gif
+# A command started in the background by a shell without job control ignores SIGINT: the
+# program is given its default back, as a terminal's Ctrl+C finds it.
+FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_FILM=film.gif env --default-signal=INT "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+n=0
+until [ -n "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.02
+done
+t0=$(maintenant)
+attend_jusqua "$(plus "$t0" "$(plus "$p2" 1)")"
+kill -INT $PID
+wait $PID
+code=$?
+[ $code -eq 130 ] || echec "exit code $code after SIGINT (130 expected)"
+set -- $(images film.gif | tail -n 1)
+[ "$3" = 1 ] && [ "$2" -ge 50 ] && [ "$2" -le 150 ] ||
+  echec "the film ends with $2 cs of the second wait (gray: $3), the run ended about 100 cs into it"
+echo "at $allure: the Ctrl+F6 film holds $l1 cs of the first wait and $l2 cs of the second; SIGINT's film ends $2 cs into the second"
+return 0
+}
+
 partie() {
   case $PARTIE in
     internes) internes ;;
@@ -404,6 +498,9 @@ partie() {
     cadence) complet 386 ;;
     echec) echec_affiche ;;
     ferme) ferme ;;
+    detruite) ferme detruite ;;
+    pause386) pause_film 386 ;;
+    pause486) pause_film 486 ;;
     arret) arret ;;
     vitesse) vitesse ;;
     pause) pause ;;

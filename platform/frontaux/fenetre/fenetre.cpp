@@ -249,6 +249,15 @@ class FrontalFenetre final : public Frontal {
     SDL_UpdateWindowSurface(fenetre_);
   }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // The X window under the SDL one (0 on another display server).
+  Window FenetreX() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(fenetre_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+  }
+#endif
+
   // The size the window really has on the display. Without a window manager a fullscreen
   // request changes nothing on the X server, yet SDL takes the window for desktop-sized (and
   // still does after leaving fullscreen) and sizes its surface so; the server's word is the
@@ -269,9 +278,11 @@ class FrontalFenetre final : public Frontal {
   }
 
  private:
-  // While the title says the pace, it keeps saying it; the wait shows once that is over.
+  // While the title says the pace, it keeps saying it, until a key wait begins: that the
+  // program waits for a key is what the user must see first.
   void Intitule(bool attente) {
     enAttente_ = attente;
+    if (attente) titreVitesse_ = false;
     if (!titreVitesse_) SDL_SetWindowTitle(fenetre_, attente ? TitreAttente : Titre);
   }
 
@@ -377,6 +388,15 @@ class FrontalFenetre final : public Frontal {
       case SDL_KEYDOWN:
         Appui(e.key.keysym, e.key.repeat != 0);
         break;
+#if defined(SDL_VIDEO_DRIVER_X11)
+      case SDL_SYSWMEVENT:
+        // The window destroyed by another client (not closed through the window manager): SDL
+        // says nothing of it, and the run would go on unseen, waiting for keys nobody can press.
+        if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+            e.syswm.msg->msg.x11.event.xdestroywindow.window == FenetreX())
+          ferme_ = true;
+        break;
+#endif
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
         if (texteAttendu_ && !file_.Vide())
@@ -620,6 +640,9 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(fenetre, 160, 120);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for a window destroyed from outside
+#endif
   silence.reset();
   auto frontal = std::make_unique<FrontalFenetre>(reglages, fenetre);
   frontal->MesureFenetre();
