@@ -187,7 +187,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     if (!fenetre) {
       // Only looked for: a loaded or limited desktop still runs the demo, headless, with the
       // defaults a headless run has (instant waits), the machine powered on again for them.
-      pourquoi = "the window could not be opened (" + RaisonFenetreRefusee() + ")";
+      pourquoi = "the display refused the window: " + RaisonFenetreRefusee();
       r = LitReglages(lit, false, erreur, pourquoi);
       if (!r || !Allume(*r, erreur)) {
         std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
@@ -198,6 +198,8 @@ int Demarre(int argc, char** argv, void (*programme)()) {
       InstalleFrontal(std::move(fenetre));
     }
   }
+  // A window program that cannot start here (chargeur_fenetre.cpp) is a refusal too.
+  repli = repli || (!possible && !RaisonFenetreRefusee().empty());
   if (!r->Fenetre && !Defini(lit("FONDU_ECRAN")) && (repli || (r->Captures.empty() && r->Film.empty()))) {
     // Headless because nothing could be shown: say so once, or the user sees nothing at all (a
     // run that records is told only when the window it would have had was refused). A script

@@ -11,6 +11,8 @@
 #             film as long), the code kept
 #   ferme     closing the window ends the run with 255
 #   detruite  the window destroyed by another client ends the run as a closed one does
+#   refusee   a window the display refuses (a visual it does not have): asked for, one line
+#             with SDL's reason and 255; only looked for, the run goes on headless with one line
 #   arret     Ctrl+F9 ends the run with 255
 #   vitesse   Ctrl+F12 mid-morph at the default pace: the rest of the morph at the 486's pace
 #   pause     the process stopped for 3 s mid-morph: the machine's clock resumes where it stood
@@ -194,6 +196,24 @@ code=$?
 [ $code -eq 255 ] || echec "exit code $code after closing the window (255 expected)"
 grep -q 'window was closed' erreurs.txt || echec "no line saying the window was closed"
 [ -s sortie.txt ] && echec "the run went on after the close"
+return 0
+}
+
+# A window SDL cannot make (the visual forced on it does not exist): the line says which call
+# failed and SDL's reason; without FONDU_ECRAN the demo runs headless, said in one line.
+refusee() {
+mkdir "$DOSSIER/refusee" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/refusee/" && cd "$DOSSIER/refusee" || exit 1
+SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_ECRAN=fenetre FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>refus.txt
+code=$?
+[ $code -eq 255 ] || echec "exit code $code for a refused window (255 expected)"
+[ "$(wc -l <refus.txt)" -eq 1 ] && grep -q '^demofondu: FONDU_ECRAN=fenetre: the window could not be opened (SDL_CreateWindow: "' refus.txt ||
+  echec "the refusal is not one line with SDL's reason: $(cat refus.txt)"
+SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>repli.txt
+code=$?
+[ $code -eq 0 ] || echec "exit code $code headless after a refused window: $(cat repli.txt)"
+[ "$(wc -l <repli.txt)" -eq 1 ] && grep -q '^demofondu: no window can open here (the display refused the window: SDL_CreateWindow: "' repli.txt ||
+  echec "going headless is not said in one line: $(cat repli.txt)"
+grep -q '^Durée : ' sortie.txt || echec "no duration line headless"
 return 0
 }
 
@@ -499,6 +519,7 @@ partie() {
     echec) echec_affiche ;;
     ferme) ferme ;;
     detruite) ferme detruite ;;
+    refusee) refusee ;;
     pause386) pause_film 386 ;;
     pause486) pause_film 486 ;;
     arret) arret ;;
@@ -509,14 +530,15 @@ partie() {
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac
 }
-# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display
-# (the program then says so and ends): the part
-# runs again, up to three times; any other failure stands.
+# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display,
+# even after the program's own tries (it then says so and ends): the part runs again after a
+# pause that grows (2 s, then 4 s), up to three times; any other failure stands.
 for essai in 1 2 3; do
   (partie) && break
   grep -qsE 'the window could not be opened|no window can be opened' "$DOSSIER"/*/erreurs.txt || exit 1
   [ $essai -eq 3 ] && exit 1
-  echo "the X server refused the window: once more"
+  echo "the X server refused the window: once more in $((essai * 2)) s"
+  sleep $((essai * 2))
   rm -rf "${DOSSIER:?}"/*
 done
 echo "window checks passed: $PARTIE"
