@@ -51,7 +51,7 @@ std::string raisonDemarrage;
 // catch that. So the program is first started as a child, under the same limits, with its
 // output on /dev/null and Sonde set, which ends it with 0 as soon as it runs; a child the
 // loader ends says so in the refusal.
-bool Demarre(const std::filesystem::path& chemin, char** argv) {
+bool EssaieDemarrage(const std::filesystem::path& chemin, char** argv) {
   std::vector<std::string> texte;
   for (char** e = environ; *e; ++e) texte.emplace_back(*e);
   texte.emplace_back(std::string(Moniteur::Sonde) + "=1");
@@ -96,7 +96,7 @@ void PasseAuProgrammeFenetre(char** argv) {
                                              ici.parent_path() / "lib" / "demofondu" / Moniteur::NomProgramme};
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
-    if (!Demarre(chemin, argv)) {
+    if (!EssaieDemarrage(chemin, argv)) {
       raisonDemarrage = "the window program '" + CiteValeur(chemin.string()) + "' cannot start here: " + raisonDemarrage;
       return;
     }
