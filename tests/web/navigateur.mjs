@@ -119,6 +119,8 @@ const serveur = await Sert(site);
 const navigateur = await Lance(puppeteer, chromium);
 const limite = { timeout: 90000, polling: 50 };
 
+// Every uncaught error of every page opened: any one fails the test.
+const erreursPages = [];
 // A new page at this address (relative to the site), its errors and failed requests noted;
 // with suivi, every frame the page shows is logged.
 async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { width: 1000, height: 700 } } = {}) {
@@ -127,7 +129,11 @@ async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { 
   else await page.setViewport(taille);
   page.erreurs = [];
   page.echecs = [];
-  page.on('pageerror', (e) => { page.erreurs.push(e.message); console.log(`page error: ${e.message}`); });
+  page.on('pageerror', (e) => {
+    page.erreurs.push(e.message);
+    erreursPages.push(`${requete || '/'}: ${e.message}`);
+    console.log(`page error: ${e.message}`);
+  });
   page.on('requestfailed', (r) => page.echecs.push(`${r.url()}: ${r.failure()?.errorText}`));
   page.on('response', (r) => { if (r.status() >= 400) page.echecs.push(`${r.url()}: ${r.status()}`); });
   if (suivi) await page.evaluateOnNewDocument(() => { window.fonduSuivi = true; });
@@ -137,6 +143,12 @@ async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { 
 const Attentes = (page, n) => page.waitForFunction((k) => window.fondu.attentes === k, limite, n);
 const Fin = (page) => page.waitForFunction(() => window.fondu.etat === 'fin', limite);
 const Ligne = (page) => page.$eval('#etat', (e) => e.textContent);
+// A visitor's next tap or click comes once the double tap's 300 ms are over on the page's clock
+// (a later one is only later: a busy machine cannot make it count twice).
+const ApresDoubleTape = (page) => page.waitForFunction(() => {
+  const t = window.fondu.tapes.at(-1);
+  return !t || document.timeline.currentTime - t[0] > 320;
+}, limite);
 
 // Whether the canvas shows the host's 001-touche.png exactly.
 async function MontreLaCapture(page) {
@@ -261,6 +273,7 @@ try {
     await Attentes(page, 1);
     await page.click('#ecran');
     await Attentes(page, 2);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
@@ -271,6 +284,7 @@ try {
       `Play again powers the machine on again: the morph ends on the same picture (${encore.differents} pixels differ)`);
     await page.click('#ecran');
     await Attentes(page, 2);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.evaluate(() => window.fondu.code === 0 && window.fondu.sortie.filter((l) => /^Durée/.test(l)).length === 2),
@@ -292,9 +306,20 @@ try {
       const r = await telephone.$eval('#ecran', (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
       await telephone.touchscreen.tap(r[0], r[1]);
     };
+    // A double tap: the first tap answers the first key wait, the second (within 300 ms of it)
+    // is not an answer to the next.
+    await Tape();
     await Tape();
     await Attentes(telephone, 2);
     Verifie(/^Durée : /m.test(await telephone.evaluate(() => window.fondu.texte())), 'a tap answers the first key wait');
+    await ApresDoubleTape(telephone);
+    const double = await telephone.evaluate(() => ({ tapes: window.fondu.tapes, etat: window.fondu.etat, attentes: window.fondu.attentes }));
+    const ecart = double.tapes.length === 2 ? double.tapes[1][0] - double.tapes[0][0] : NaN;
+    if (ecart < 300)
+      Verifie(!double.tapes[1][1] && double.etat === 'touche' && double.attentes === 2,
+        `a double tap (${ecart.toFixed(0)} ms apart) answers one key wait, not both (${double.etat}, ${double.attentes} waits)`);
+    else
+      console.log(`skipped: the double tap's check (this machine sent its taps ${ecart} ms apart)`);
     await Tape();
     await Fin(telephone);
     Verifie(await telephone.evaluate(() => window.fondu.code) === 0, 'the whole demo is played with taps on a phone: code 0');
@@ -686,5 +711,6 @@ try {
   await navigateur.close();
   await serveur.ferme();
 }
+Verifie(erreursPages.length === 0, `no page threw an error (${erreursPages.join('; ') || 'none'})`);
 console.log(`${reussis} passed, ${echecs} failed`);
 process.exit(echecs ? 1 : 0);

@@ -23,6 +23,7 @@
   const source = ecran;
   let carre = false;
   let machine = null;  // the module of the machine powered on last
+  let texteLu = '';  // the text screen's rows when the program last ran
   // A device with a touch screen may have no keyboard at all.
   const tactile = navigator.maxTouchPoints > 0 || !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
 
@@ -45,6 +46,7 @@
     // With it, the machine clock of every frame drawn at an animation frame (microseconds).
     dessinees: window.fonduSuivi ? [] : null,
     sauvegardes: [],  // the files the Save buttons downloaded, by name
+    tapes: [],  // every tap or click on the screen, [its time (ms), whether it answered]
     // The last frame as drawn, one RGBA quadruple a pixel at the mode's size.
     image() {
       Trace();
@@ -52,8 +54,12 @@
       const d = c.getImageData(0, 0, source.width, source.height);
       return { largeur: d.width, hauteur: d.height, rgba: Array.from(d.data) };
     },
-    // The text screen's rows.
-    texte() { return machine ? machine.UTF8ToString(machine._FonduTexteEcran()) : ''; },
+    // The text screen's rows. A program that has ended has freed its screen (calling it then
+    // reads freed memory): its rows as last read while it ran.
+    texte() {
+      if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') texteLu = machine.UTF8ToString(machine._FonduTexteEcran());
+      return texteLu;
+    },
   };
 
   function Ligne(texte, erreur) {
@@ -262,7 +268,9 @@
     e.preventDefault();
     ecran.focus({ preventScroll: true });
     if (!machine || fondu.etat === 'chargement' || fondu.etat === 'fin') return;
-    if (e.timeStamp - dernierTape < 300) return;
+    const compte = e.timeStamp - dernierTape >= 300;
+    fondu.tapes.push([e.timeStamp, compte]);
+    if (!compte) return;
     dernierTape = e.timeStamp;
     machine._FonduTape();
   });
@@ -365,6 +373,7 @@
   function Allume() {
     fondu.allumages++;
     fondu.etat = 'chargement';
+    texteLu = '';
     fondu.code = null;
     fondu.attentes = 0;
     fondu.images = 0;
