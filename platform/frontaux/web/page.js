@@ -30,6 +30,7 @@
   // What the page has seen, for whoever drives it (the browser test, the benchmark).
   const fondu = window.fondu = {
     premiereImageMs: null,  // from the page's start to the first frame drawn
+    horlogeUs: 0,  // the machine clock of the newest frame presented (microseconds)
     images: 0,
     etat: 'chargement',
     etats: [],   // every state with its time on the page's clock (ms)
@@ -175,6 +176,7 @@
       requestAnimationFrame(Trace);
     }
     fondu.images++;
+    fondu.horlogeUs = machineUs;
     if (fondu.premiereImageMs === null) fondu.premiereImageMs = performance.now();
     if (fondu.suivi) fondu.suivi.push([performance.now(), machineUs, Empreinte(pixels)]);
   }
@@ -219,7 +221,7 @@
     const enMarche = nom !== 'chargement' && nom !== 'fin';
     boutonFilm.disabled = boutonEcran.disabled = !(enMarche || (nom === 'fin' && gardes.film));
     boutonArret.disabled = !enMarche;
-    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur);
+    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur, fondu.horlogeUs);
   }
 
   // The pace the machine runs at, as it says it (its pace keys may change it).
