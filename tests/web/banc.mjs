@@ -93,8 +93,12 @@ try {
   const Tailles = [
     { nom: '800x600', vue: { width: 824, height: 750, deviceScaleFactor: 1 } },
     { nom: '2586x1940', vue: { width: 1317, height: 1120, deviceScaleFactor: 2 } },
+    // The same frames put on a canvas the browser never shows: the machine's and the page's own
+    // cost, which the others share, so that what is left is the cost of showing them.
+    { nom: '800x600', vue: { width: 824, height: 750, deviceScaleFactor: 1 }, cache: true },
   ];
-  const parTaille = new Map(Tailles.map((t) => [t.nom, []]));
+  const Nom = (t) => t.cache ? 'hidden' : t.nom;
+  const parTaille = new Map(Tailles.map((t) => [Nom(t), []]));
   // Taken in turn, so that whatever else the machine does weighs on both alike.
   for (let n = 0; n < Chargements; n++) {
     for (const t of Tailles) {
@@ -106,6 +110,9 @@ try {
         marques.push({ etat, precedent, horlogeUs, cpu: TempsCpu(pid) });
         precedent = etat;
       });
+      if (t.cache) await page.evaluateOnNewDocument(() => {
+        document.addEventListener('DOMContentLoaded', () => { document.getElementById('ecran').style.visibility = 'hidden'; });
+      });
       await page.goto(`${serveur.adresse}${requete}`);
       await page.waitForFunction(() => window.fondu.attentes === 1, { timeout: 120000, polling: 50 });
       const taille = await page.evaluate(() => {
@@ -116,15 +123,18 @@ try {
       const fin = marques.find((m) => m.etat === 'touche');
       const debut = marques.filter((m) => m.etat === 'travail' && m.precedent === 'pause' && marques.indexOf(m) < marques.indexOf(fin)).pop();
       if (debut && fin && fin.horlogeUs > debut.horlogeUs)
-        parTaille.get(t.nom).push((fin.cpu - debut.cpu) / ((fin.horlogeUs - debut.horlogeUs) / 1e6));
+        parTaille.get(Nom(t)).push((fin.cpu - debut.cpu) / ((fin.horlogeUs - debut.horlogeUs) / 1e6));
       await page.close();
     }
   }
-  const [petit, grand] = Tailles.map((t) => Mediane(parTaille.get(t.nom)));
+  const [petit, grand, cache] = Tailles.map((t) => Mediane(parTaille.get(Nom(t))));
   for (const t of Tailles)
-    console.log(`renderer at a ${t.nom} canvas, median of ${parTaille.get(t.nom).length}: ` +
-                `${Mediane(parTaille.get(t.nom)).toFixed(3)} CPU s per machine second over the morph`);
+    console.log(`the page at a ${t.nom} canvas${t.cache ? ' never shown' : ''}, median of ${parTaille.get(Nom(t)).length}: ` +
+                `${Mediane(parTaille.get(Nom(t))).toFixed(3)} CPU s per machine second over the morph ` +
+                `(from ${Math.min(...parTaille.get(Nom(t))).toFixed(3)} to ${Math.max(...parTaille.get(Nom(t))).toFixed(3)})`);
   console.log(`2586x1940 against 800x600: ${(grand / petit).toFixed(2)} times (target: at most 1.5)`);
+  console.log(`showing the frames, above the canvas never shown: ${(petit - cache).toFixed(3)} CPU s at 800x600, ` +
+              `${(grand - cache).toFixed(3)} at 2586x1940, ${((grand - cache) / (petit - cache)).toFixed(2)} times (differences of medians: a figure within the runs' spread is noise)`);
 } finally {
   await navigateur.close();
   await serveur.ferme();
