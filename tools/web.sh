@@ -57,7 +57,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 construction="$racine/build-web"
 # The "web" preset of CMakePresets.json (in build-web/), read from the source root, with
 # Emscripten's toolchain that emcmake adds.
-(cd "$racine" && emcmake cmake --preset web >/dev/null && cmake --build --preset web -j"$(nproc)")
+(cd "$racine" && emcmake cmake --preset web >/dev/null && cmake --build --preset web -j8)
 site="$construction/site"
 echo "The page is in $site/" >&2
 [ "${1:-}" = build ] && exit 0

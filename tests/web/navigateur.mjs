@@ -119,6 +119,8 @@ const serveur = await Sert(site);
 const navigateur = await Lance(puppeteer, chromium);
 const limite = { timeout: 90000, polling: 50 };
 
+// Every uncaught error of every page opened: any one fails the test.
+const erreursPages = [];
 // A new page at this address (relative to the site), its errors and failed requests noted;
 // with suivi, every frame the page shows is logged.
 async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { width: 1000, height: 700 } } = {}) {
@@ -127,16 +129,32 @@ async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { 
   else await page.setViewport(taille);
   page.erreurs = [];
   page.echecs = [];
-  page.on('pageerror', (e) => { page.erreurs.push(e.message); console.log(`page error: ${e.message}`); });
+  page.on('pageerror', (e) => {
+    page.erreurs.push(e.message);
+    erreursPages.push(`${requete || '/'}: ${e.message}`);
+    console.log(`page error: ${e.message}`);
+  });
   page.on('requestfailed', (r) => page.echecs.push(`${r.url()}: ${r.failure()?.errorText}`));
   page.on('response', (r) => { if (r.status() >= 400) page.echecs.push(`${r.url()}: ${r.status()}`); });
-  if (suivi) await page.evaluateOnNewDocument(() => { window.fonduSuivi = true; });
+  // With it too, the time of every animation frame the browser gave the page.
+  if (suivi) await page.evaluateOnNewDocument(() => {
+    window.fonduSuivi = true;
+    window.fonduAnimations = [];
+    const Note = () => { window.fonduAnimations.push(performance.now()); requestAnimationFrame(Note); };
+    requestAnimationFrame(Note);
+  });
   await page.goto(`${serveur.adresse}${requete}`);
   return page;
 }
 const Attentes = (page, n) => page.waitForFunction((k) => window.fondu.attentes === k, limite, n);
 const Fin = (page) => page.waitForFunction(() => window.fondu.etat === 'fin', limite);
 const Ligne = (page) => page.$eval('#etat', (e) => e.textContent);
+// A visitor's next tap or click comes once the double tap's 300 ms are over on the page's clock
+// (a later one is only later: a busy machine cannot make it count twice).
+const ApresDoubleTape = (page) => page.waitForFunction(() => {
+  const t = window.fondu.tapes.at(-1);
+  return !t || document.timeline.currentTime - t[0] > 320;
+}, limite);
 
 // Whether the canvas shows the host's 001-touche.png exactly.
 async function MontreLaCapture(page) {
@@ -193,6 +211,26 @@ try {
     await Attentes(page, 1);
     const capture = await MontreLaCapture(page);
     Verifie(capture.juste, `the canvas shows the host's 001-touche.png exactly (${capture.differents} pixels differ)`);
+    // Every animation frame draws the newest machine frame: two machine frames in a row left
+    // undrawn only where the browser itself gave no animation frame while they were the newest.
+    const dessin = await page.evaluate(() => {
+      const e = window.fondu.etats;
+      const fin = e.find((x) => x.etat === 'touche').ms;
+      const debut = e.filter((x) => x.etat === 'travail' && x.ms <= fin).pop().ms;
+      const images = window.fondu.suivi.filter(([ms]) => ms >= debut && ms <= fin);
+      const dessinees = new Set(window.fondu.dessinees);
+      const animations = window.fonduAnimations;
+      let fautes = 0, excusees = 0;
+      for (let k = 0; k + 2 < images.length; k++) {
+        if (dessinees.has(images[k][1]) || dessinees.has(images[k + 1][1])) continue;
+        if (animations.some((t) => t > images[k][0] && t < images[k + 2][0])) fautes++;
+        else excusees++;
+      }
+      return { images: images.length, dessinees: images.filter((i) => dessinees.has(i[1])).length, fautes, excusees };
+    });
+    Verifie(dessin.fautes === 0 && dessin.dessinees * 2 >= dessin.images,
+      `the morph's ${dessin.images} machine frames: ${dessin.dessinees} drawn, never two in a row undrawn while the browser drew ` +
+      `(${dessin.fautes} such pairs; ${dessin.excusees} where the browser gave no animation frame)`);
     Verifie(/waits for a key: press any key or click the screen/.test(await Ligne(page)), 'the line under the canvas says the demo waits for a key');
     Verifie(await page.title() === 'DemoFondu: press a key', `the title says the wait (${await page.title()})`);
     const boite = await page.$eval('#ecran', (e) => [e.clientWidth, e.clientHeight]);
@@ -261,6 +299,7 @@ try {
     await Attentes(page, 1);
     await page.click('#ecran');
     await Attentes(page, 2);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
@@ -271,10 +310,29 @@ try {
       `Play again powers the machine on again: the morph ends on the same picture (${encore.differents} pixels differ)`);
     await page.click('#ecran');
     await Attentes(page, 2);
+    // Its end in fullscreen: the end's line and Play again inside the fullscreen element.
+    await page.click('#plein-ecran');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'cadre', limite);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.evaluate(() => window.fondu.code === 0 && window.fondu.sortie.filter((l) => /^Durée/.test(l)).length === 2),
       'the second run, answered by clicks, ends with code 0');
+    const finPlein = await page.evaluate(() => {
+      const f = document.getElementById('fin-plein'), b = document.getElementById('rejouer-plein').getBoundingClientRect();
+      const c = document.fullscreenElement?.getBoundingClientRect();
+      return { plein: document.fullscreenElement?.contains(f) ?? false, vu: getComputedStyle(f).display !== 'none' && !f.hidden,
+               texte: document.getElementById('fin-texte').textContent,
+               dedans: !!c && b.width > 0 && b.left >= c.left && b.right <= c.right && b.top >= c.top && b.bottom <= c.bottom,
+               dessus: document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2)?.id };
+    });
+    Verifie(finPlein.plein && finPlein.vu && /^The demo is over/.test(finPlein.texte) && finPlein.dedans && finPlein.dessus === 'rejouer-plein',
+      `in fullscreen the end shows "${finPlein.texte}" and Play again inside the fullscreen element (${finPlein.dessus} on top)`);
+    await page.click('#rejouer-plein');
+    await Attentes(page, 1);
+    Verifie(await page.evaluate(() => window.fondu.allumages === 3 && document.fullscreenElement?.id === 'cadre' &&
+                                      document.activeElement?.id === 'ecran'),
+      'Play again in fullscreen powers the machine on again there, the keyboard the demo\'s');
     await page.close();
   }
 
@@ -292,9 +350,20 @@ try {
       const r = await telephone.$eval('#ecran', (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
       await telephone.touchscreen.tap(r[0], r[1]);
     };
+    // A double tap: the first tap answers the first key wait, the second (within 300 ms of it)
+    // is not an answer to the next.
+    await Tape();
     await Tape();
     await Attentes(telephone, 2);
     Verifie(/^Durée : /m.test(await telephone.evaluate(() => window.fondu.texte())), 'a tap answers the first key wait');
+    await ApresDoubleTape(telephone);
+    const double = await telephone.evaluate(() => ({ tapes: window.fondu.tapes, etat: window.fondu.etat, attentes: window.fondu.attentes }));
+    const ecart = double.tapes.length === 2 ? double.tapes[1][0] - double.tapes[0][0] : NaN;
+    if (ecart < 300)
+      Verifie(!double.tapes[1][1] && double.etat === 'touche' && double.attentes === 2,
+        `a double tap (${ecart.toFixed(0)} ms apart) answers one key wait, not both (${double.etat}, ${double.attentes} waits)`);
+    else
+      console.log(`skipped: the double tap's check (this machine sent its taps ${ecart} ms apart)`);
     await Tape();
     await Fin(telephone);
     Verifie(await telephone.evaluate(() => window.fondu.code) === 0, 'the whole demo is played with taps on a phone: code 0');
@@ -686,5 +755,6 @@ try {
   await navigateur.close();
   await serveur.ferme();
 }
+Verifie(erreursPages.length === 0, `no page threw an error (${erreursPages.join('; ') || 'none'})`);
 console.log(`${reussis} passed, ${echecs} failed`);
 process.exit(echecs ? 1 : 0);

@@ -23,12 +23,14 @@
   const source = ecran;
   let carre = false;
   let machine = null;  // the module of the machine powered on last
+  let texteLu = '';  // the text screen's rows when the program last ran
   // A device with a touch screen may have no keyboard at all.
   const tactile = navigator.maxTouchPoints > 0 || !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
 
   // What the page has seen, for whoever drives it (the browser test, the benchmark).
   const fondu = window.fondu = {
     premiereImageMs: null,  // from the page's start to the first frame drawn
+    horlogeUs: 0,  // the machine clock of the newest frame presented (microseconds)
     images: 0,
     etat: 'chargement',
     etats: [],   // every state with its time on the page's clock (ms)
@@ -45,6 +47,7 @@
     // With it, the machine clock of every frame drawn at an animation frame (microseconds).
     dessinees: window.fonduSuivi ? [] : null,
     sauvegardes: [],  // the files the Save buttons downloaded, by name
+    tapes: [],  // every tap or click on the screen, [its time (ms), whether it answered]
     // The last frame as drawn, one RGBA quadruple a pixel at the mode's size.
     image() {
       Trace();
@@ -52,8 +55,12 @@
       const d = c.getImageData(0, 0, source.width, source.height);
       return { largeur: d.width, hauteur: d.height, rgba: Array.from(d.data) };
     },
-    // The text screen's rows.
-    texte() { return machine ? machine.UTF8ToString(machine._FonduTexteEcran()) : ''; },
+    // The text screen's rows. A program that has ended has freed its screen (calling it then
+    // reads freed memory): its rows as last read while it ran.
+    texte() {
+      if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') texteLu = machine.UTF8ToString(machine._FonduTexteEcran());
+      return texteLu;
+    },
   };
 
   function Ligne(texte, erreur) {
@@ -169,6 +176,7 @@
       requestAnimationFrame(Trace);
     }
     fondu.images++;
+    fondu.horlogeUs = machineUs;
     if (fondu.premiereImageMs === null) fondu.premiereImageMs = performance.now();
     if (fondu.suivi) fondu.suivi.push([performance.now(), machineUs, Empreinte(pixels)]);
   }
@@ -213,7 +221,7 @@
     const enMarche = nom !== 'chargement' && nom !== 'fin';
     boutonFilm.disabled = boutonEcran.disabled = !(enMarche || (nom === 'fin' && gardes.film));
     boutonArret.disabled = !enMarche;
-    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur);
+    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur, fondu.horlogeUs);
   }
 
   // The pace the machine runs at, as it says it (its pace keys may change it).
@@ -262,7 +270,9 @@
     e.preventDefault();
     ecran.focus({ preventScroll: true });
     if (!machine || fondu.etat === 'chargement' || fondu.etat === 'fin') return;
-    if (e.timeStamp - dernierTape < 300) return;
+    const compte = e.timeStamp - dernierTape >= 300;
+    fondu.tapes.push([e.timeStamp, compte]);
+    if (!compte) return;
     dernierTape = e.timeStamp;
     machine._FonduTape();
   });
@@ -365,6 +375,7 @@
   function Allume() {
     fondu.allumages++;
     fondu.etat = 'chargement';
+    texteLu = '';
     fondu.code = null;
     fondu.attentes = 0;
     fondu.images = 0;
