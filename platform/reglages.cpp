@@ -217,15 +217,15 @@ bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  // A file made aside in its folder and removed again: the folder there and writable, the name
-  // not too long, the destination absent or a regular file, a descriptor to spare. The film
-  // itself is written aside there and renamed at the end.
   // A GIF under another name would surprise whoever opens it by its name.
   const std::string nom = std::filesystem::path(v).filename().string();
   if (nom.size() <= 4 || Minuscules(nom.substr(nom.size() - 4)) != ".gif") {
     detail = "the path of a GIF file to write, named .gif in any case ('" + CiteValeur(nom) + "' is not)";
     return false;
   }
+  // A file made aside in its folder and removed again: the folder there and writable, the name
+  // not too long, the destination absent or a regular file, a descriptor to spare. The film
+  // itself is written aside there and renamed at the end.
   std::string raison;
   if (!Destination::Possible(v, raison)) {
     detail = "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")";
