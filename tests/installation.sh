@@ -17,7 +17,7 @@ echec() { echo "FAILED: $*"; exit 1; }
 
 # manuel PAGE.gz PREFIX: the page names the folders of the prefix it was installed under, and
 # no other, and carries the date of the changelog's top entry.
-date_journal=$(sed -n 's/^ -- .*>  [A-Z][a-z][a-z], \([0-9 ]*[0-9] [A-Z][a-z][a-z] [0-9]*\) .*/\1/p' "$JOURNAL" | head -n 1)
+date_journal=$(sed -n 's/^ -- .*  [A-Z][a-z][a-z], \([0-9 ]*[0-9] [A-Z][a-z][a-z] [0-9]*\) .*/\1/p' "$JOURNAL" | head -n 1)
 date_journal=$(date -u -d "$date_journal" +%Y-%m-%d) || echec "no date in the changelog's top entry"
 manuel() {
   gzip -dc "$1" >"$DOSSIER/page" || echec "no manual page $1"

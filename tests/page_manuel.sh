@@ -37,7 +37,7 @@ verifie() {
 # The page the build made, dated by the changelog's top entry (not by the day it was built).
 gzip -dc "$page" >"$dossier/demofondu.6" || echec "no page at $page"
 verifie "$dossier/demofondu.6"
-date=$(sed -n 's/^ -- .*>  [A-Z][a-z][a-z], \([0-9 ]*[0-9] [A-Z][a-z][a-z] [0-9]*\) .*/\1/p' "$journal" | head -n 1)
+date=$(sed -n 's/^ -- .*  [A-Z][a-z][a-z], \([0-9 ]*[0-9] [A-Z][a-z][a-z] [0-9]*\) .*/\1/p' "$journal" | head -n 1)
 [ -n "$date" ] || echec "no date in the changelog's top entry"
 grep -q "^\.TH DEMOFONDU 6 $(date -u -d "$date" +%Y-%m-%d) " "$dossier/demofondu.6" ||
   echec "the page's date is not the changelog's $date: $(grep '^\.TH' "$dossier/demofondu.6")"

@@ -66,10 +66,11 @@ foreach(section REGLAGES TOUCHES CODES)
   endif()
   string(SUBSTRING "${FONDU_${section}}" 1 -1 FONDU_${section})  # the leading newline
 endforeach()
-# The top entry's trailer: " -- Name <address>  Thu, 24 Dec 2026 12:00:00 +0000".
+# The top entry's trailer: " -- Name <address>  Thu, 24 Dec 2026 12:00:00 +0000", the date after two
+# spaces.
 file(STRINGS "${JOURNAL}" signatures REGEX "^ -- ")
 list(GET signatures 0 signature)
-if(NOT signature MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+if(NOT signature MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
   message(FATAL_ERROR "${JOURNAL}: the top entry has no date: ${signature}")
 endif()
 set(jour ${CMAKE_MATCH_1})
