@@ -163,11 +163,18 @@ if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2
     readelf -SW "$f" | grep -q ' \.comment ' && echec "$f keeps its .comment section"
   done
   # Lintian at its most demanding (--pedantic, -I) finds nothing that is not overridden, and
-  # every override says why, in a comment above it.
+  # every override says why, in a comment above it. A package made from a Debug or sanitizer
+  # build is no package to ship (not hardened, not static, its overrides the optimised build's):
+  # only lintian's errors count there.
   if command -v lintian >/dev/null 2>&1; then
     lintian --pedantic -I --allow-root "$PAQUET" >"$DOSSIER/lintian" 2>&1
     cat "$DOSSIER/lintian"
-    grep -q '^[EWIPX]: ' "$DOSSIER/lintian" && echec "lintian reports tags that no override explains"
+    if [ "$DURCI" = durci ]; then
+      grep -q '^[EWIPX]: ' "$DOSSIER/lintian" && echec "lintian reports tags that no override explains"
+    else
+      grep -q '^E: ' "$DOSSIER/lintian" && echec "lintian reports errors"
+      echo "lintian's warnings and information not held against this build: it is not an optimised one"
+    fi
     awk '/^#/ { raison = 1; next } /^demofondu: / { if (!raison) { print; bad = 1 } next } { raison = 0 }
          END { exit bad }' "$DOSSIER/contenu/usr/share/lintian/overrides/demofondu" ||
       echec "an override gives no reason"
