@@ -13,7 +13,7 @@
 #include "platform/materiel/video.h"
 
 #ifdef FONDU_AVEC_FENETRE
-#include "bench/outils/moniteur.h"
+#include "platform/frontaux/fenetre/fenetre_essais.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ std::unique_ptr<Pc::Frontal> Prepare(benchmark::State& etat, void (*ecran)()) {
   }
   Pc::Reglages reglages;
   reglages.Fenetre = true;
-  std::string erreur;
-  if (!Pc::Allume(reglages, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return nullptr;
-  }
+  Pc::Allume(reglages);
   ecran();
   auto fenetre = Pc::CreeFrontalFenetre(reglages);
   if (!fenetre) etat.SkipWithError("the window could not be opened");

@@ -19,7 +19,7 @@
 #include "platform/programme/tas.h"
 #include "screen13/ecran13.h"
 #include "bench/outils/mode13.h"
-#include "tests/aide/fondu.h"
+#include "demo/fondu_noyaux_essais.h"
 
 namespace {
 
@@ -85,13 +85,9 @@ BENCHMARK(BM_FonduGrisAleatoires);
 
 // The demo's own pair: the sample pictures shown and turned to gray by the program's modules,
 // the second on the screen, the first as target.
-Fondus ImagesExemple(benchmark::State& etat) {
+Fondus ImagesExemple() {
   Fondus f;
-  std::string erreur;
-  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return f;
-  }
+  Pc::Allume(Pc::Reglages{});
   const auto ancien = std::filesystem::current_path();
   std::filesystem::current_path(FONDU_IMAGES);
   DemoFondu::DemarreModules();
@@ -107,7 +103,7 @@ Fondus ImagesExemple(benchmark::State& etat) {
 }
 
 void BM_FonduImagesExemple(benchmark::State& etat) {
-  const Fondus f = ImagesExemple(etat);
+  const Fondus f = ImagesExemple();
   if (!f.A.empty()) ExecuteFondus(etat, f);
 }
 BENCHMARK(BM_FonduImagesExemple);
@@ -284,7 +280,7 @@ void BM_BorneVolumeImagesExemple(benchmark::State& etat) {
     etat.SkipWithError("no AVX2 here");
     return;
   }
-  const Fondus f = ImagesExemple(etat);
+  const Fondus f = ImagesExemple();
   if (f.A.empty()) return;
   constexpr uint32_t Blocs = TailleEcran / 64;
   std::vector<uint16_t> ordre(Blocs);

@@ -3,6 +3,7 @@
 // first pass measures how many passes each block moves, later ones read only the blocks that
 // still do.
 #include "demo/fondu_noyaux.h"
+#include "demo/fondu_noyaux_essais.h"
 
 #include <cstring>
 
@@ -445,7 +446,6 @@ uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobi
   }
 }
 
-// For the tests and the bench (tests/aide/fondu.h).
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau) {
   if (!NoyauDisponible(noyau)) noyau = MeilleurNoyau();
   switch (noyau) {

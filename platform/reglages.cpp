@@ -2,20 +2,11 @@
 // the variable, the value and what it accepts.
 #include "platform/reglages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <filesystem>
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <utility>
 
-#include "platform/frontaux/destination.h"
 #include "platform/programme/cp437.h"
 
 namespace Pc {
@@ -60,7 +51,21 @@ std::string CiteValeur(std::string_view valeur) {
   return Cp437::Imprimable(valeur, Cp437::LongueurCitee);
 }
 
-std::string CiteChemin(std::string_view chemin) { return Cp437::Imprimable(chemin, std::string::npos); }
+std::string CiteChemin(std::string_view chemin) {
+  const std::string entier = Cp437::Imprimable(chemin, std::string::npos);
+  if (entier.size() <= LongueurChemin) return entier;
+  // Cut between escapes: the start as far as it goes, the end from the first whole escape.
+  constexpr std::size_t Debut = 40, Fin = LongueurChemin - Debut - 3;
+  const std::string debut = Cp437::Imprimable(chemin, Debut);  // its own "..." ends it
+  std::size_t octets = 0, longueur = 0;
+  while (octets < chemin.size()) {
+    const std::size_t e = Cp437::Imprimable(chemin.substr(chemin.size() - octets - 1, 1), 4).size();
+    if (longueur + e > Fin) break;
+    longueur += e;
+    ++octets;
+  }
+  return debut + Cp437::Imprimable(chemin.substr(chemin.size() - octets), std::string::npos);
+}
 
 std::string Refus(std::string_view variable, std::string_view valeur, std::string_view attendu) {
   // What is accepted may quote a part of the value (a key, a list item), cut as the value is by
@@ -178,7 +183,7 @@ bool LitTouches(const std::string& v, Reglages& r, Contexte&, std::string& detai
 }
 
 bool LitCaptures(const std::string& v, Reglages& r, Contexte&, std::string&) {
-  r.Captures = v;  // made, or refused, once every other value is known good
+  r.Captures = v;  // made, or refused, at the start, once every value is known good
   return true;
 }
 
@@ -217,18 +222,11 @@ bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  // A GIF under another name would surprise whoever opens it by its name.
-  const std::string nom = std::filesystem::path(v).filename().string();
+  // A GIF under another name would surprise whoever opens it by its name. Its destination is
+  // checked at the start, with the captures folder's.
+  const std::string nom = v.substr(v.rfind('/') + 1);  // the whole value when it has no '/'
   if (nom.size() <= 4 || Minuscules(nom.substr(nom.size() - 4)) != ".gif") {
     detail = "the path of a GIF file to write, named .gif in any case ('" + CiteValeur(nom) + "' is not)";
-    return false;
-  }
-  // A file made aside in its folder and removed again: the folder there and writable, the name
-  // not too long, the destination absent or a regular file, a descriptor to spare. The film
-  // itself is written aside there and renamed at the end.
-  std::string raison;
-  if (!Destination::Possible(v, raison)) {
-    detail = "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")";
     return false;
   }
   r.Film = v;
@@ -264,110 +262,6 @@ const Reglage Table[] = {
      "none", LitFilm},
 };
 
-// Whether n more descriptors can be opened at once.
-bool DescripteursLibres(int n) {
-  std::vector<int> pris;
-  for (int i = 0; i < n; ++i) {
-    const int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) break;
-    pris.push_back(fd);
-  }
-  const bool assez = int(pris.size()) == n;
-  for (const int fd : pris) close(fd);
-  return assez;
-}
-
-// A name a capture takes: three digits or more, "-touche" or "-fin", ".png" or ".texte". Read by
-// hand: <regex> alone costs a run's start-up more than reading every setting does.
-bool EstNomCapture(std::string_view nom) {
-  std::size_t chiffres = 0;
-  while (chiffres < nom.size() && nom[chiffres] >= '0' && nom[chiffres] <= '9') ++chiffres;
-  if (chiffres < 3) return false;
-  nom.remove_prefix(chiffres);
-  for (const std::string_view genre : {"-touche.", "-fin."})
-    if (nom.starts_with(genre)) {
-      nom.remove_prefix(genre.size());
-      return nom == "png" || nom == "texte";
-    }
-  return false;
-}
-
-// The captures folder made where it is missing, and found usable: every name it needs fits, the
-// folders above it that exist are folders, no capture's name there is taken by anything but a
-// regular file, a file can be made in it. What is checked without making anything is checked
-// first; folders made for a folder that then proves unusable are removed again.
-bool PrepareCaptures(const std::string& dossier, std::string& raison) {
-  namespace fs = std::filesystem;
-  const fs::path chemin(dossier);
-  // The longest file name a capture gives, after the folder's path.
-  constexpr std::size_t PlusLongNom = sizeof "/9999999999-touche.texte";
-  if (chemin.string().size() + PlusLongNom >= PATH_MAX) {
-    raison = std::strerror(ENAMETOOLONG);
-    return false;
-  }
-  std::vector<fs::path> aFaire;
-  fs::path existant;
-  {
-    fs::path p;
-    for (const fs::path& partie : chemin) {
-      p /= partie;
-      struct stat etat;
-      if (!aFaire.empty() || stat(p.c_str(), &etat) != 0) {
-        if (aFaire.empty() && errno != ENOENT) {
-          raison = std::strerror(errno);
-          return false;
-        }
-        if (aFaire.empty()) existant = p.parent_path();
-        aFaire.push_back(p);
-      } else if (!S_ISDIR(etat.st_mode)) {
-        raison = std::strerror(ENOTDIR);
-        return false;
-      }
-    }
-  }
-  if (!aFaire.empty()) {
-    const std::string au = existant.empty() ? std::string(".") : existant.string();
-    const long plus = pathconf(au.c_str(), _PC_NAME_MAX);
-    for (const fs::path& p : aFaire)
-      if (p.filename().string().size() > std::size_t(plus > 0 ? plus : NAME_MAX)) {
-        raison = std::strerror(ENAMETOOLONG);
-        return false;
-      }
-    if (access(au.c_str(), W_OK | X_OK) != 0) {
-      raison = std::strerror(errno);
-      return false;
-    }
-  }
-  std::vector<fs::path> faits;
-  const auto defait = [&] {
-    for (auto it = faits.rbegin(); it != faits.rend(); ++it) rmdir(it->c_str());
-    return false;
-  };
-  for (const fs::path& p : aFaire) {
-    if (mkdir(p.c_str(), 0777) == 0) {
-      faits.push_back(p);
-    } else if (errno != EEXIST) {
-      raison = std::strerror(errno);
-      return defait();
-    }
-  }
-  std::error_code e;
-  for (fs::directory_iterator it(chemin, e), fin; !e && it != fin; it.increment(e)) {
-    const std::string nom = it->path().filename().string();
-    if (!EstNomCapture(nom)) continue;
-    if (const std::string pourquoi = Destination::Irremplacable(it->path().string()); !pourquoi.empty()) {
-      raison = CiteChemin(nom) + ": " + pourquoi;
-      return defait();
-    }
-  }
-  if (e) {
-    raison = e.message();
-    return defait();
-  }
-  if (!Destination::Possible((chemin / "001-touche.texte").string(), raison)) return defait();
-  return true;
-}
-
 }  // namespace
 
 std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
@@ -388,22 +282,6 @@ std::optional<Reglages> LitReglages(const std::function<const char*(const char*)
     }
   }
   if (!c.AttentesDonnees) r.AttentesInstantanees = !r.Fenetre;
-  // The descriptors the recorders hold at once: the film's file; a capture's picture, its text
-  // and its folder held. Checked before anything is made.
-  if (const int besoin = (r.Film.empty() ? 0 : 1) + (r.Captures.empty() ? 0 : 3); besoin > 0 && !DescripteursLibres(besoin)) {
-    const bool captures = !r.Captures.empty();
-    erreur = Refus(captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
-                   "a run that can open " + std::to_string(besoin) + " more files (" + std::strerror(EMFILE) + ")");
-    return std::nullopt;
-  }
-  // Only now is anything made on the disk: a refused run leaves nothing behind.
-  if (!r.Captures.empty()) {
-    std::string raison;
-    if (!PrepareCaptures(r.Captures, raison)) {
-      erreur = Refus("FONDU_CAPTURES", r.Captures, "a directory that exists or can be made (" + raison + ")");
-      return std::nullopt;
-    }
-  }
   return r;
 }
 

@@ -59,7 +59,7 @@ class Captures : public ::testing::Test {
     Pc::Reglages reglages;
     reglages.Captures = captures.string();
     std::string erreur;
-    ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+    ASSERT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
   }
   fs::path Captures_() const { return dossier_ / "sous" / "dossier"; }
   fs::path dossier_;
@@ -199,6 +199,56 @@ TEST_F(Captures, PlantedLinksAreLeftAlone) {
   EXPECT_EQ(LitPng(Captures_() / "001-fin.png").Largeur, 320);
   EXPECT_EQ((std::vector<std::string>{"001-fin.png", "001-fin.png.tmp", "001-fin.png.tmp.tmp", "001-fin.texte.tmp"}),
             Noms(Captures_()));
+}
+
+// A folder of about longueur bytes under base, of parts of octet repeated; made.
+fs::path DossierLong(const fs::path& base, std::size_t longueur, char octet) {
+  fs::path p = base;
+  while (p.string().size() + 2 < longueur) p /= std::string(std::min<std::size_t>(longueur - p.string().size() - 1, 200), octet);
+  fs::create_directories(p);
+  return p;
+}
+
+bool UneLigneImprimable(const std::string& texte) {
+  for (const char c : texte.substr(0, texte.size() - 1))
+    if (c < 0x20 || c >= 0x7F) return false;
+  return !texte.empty() && texte.back() == '\n';
+}
+
+// A line quoting a path of any length is one printable line of at most 300 bytes that still
+// names the file: a lost capture in a folder of 3,788 bytes that all need escaping, the two
+// screenshots of Ctrl+F5 in a folder of 4,080 bytes (their names pass PATH_MAX: written too).
+TEST_F(Captures, LinesQuotingALongPathStayBounded) {
+  FixeModeBios(0x13);
+  const struct {
+    std::size_t longueur;
+    char octet;
+    bool photographie;
+    const char* fin;  // the end of the line's first path
+  } cas[] = {{3788, '\xff', false, "001-touche'"}, {4080, 'd', true, "ecran-001.png'"}};
+  for (const auto& c : cas) {
+    const fs::path long_ = DossierLong(dossier_ / "l", c.longueur, c.octet);
+    testing::internal::CaptureStderr();
+    if (c.photographie) {
+      Pc::Rendu::Image ecran;
+      Pc::Rendu::ImageEcran(ecran, false, true);
+      Pc::Captures::Photographie(long_.string(), ecran, ecran);
+    } else {
+      fs::create_directory(long_ / "001-touche.png");  // the capture lost
+      Allume(long_);
+      Pc::Captures::Prend("touche");
+    }
+    const std::string ligne = testing::internal::GetCapturedStderr();
+    EXPECT_LE(ligne.size(), 300u) << ligne;
+    EXPECT_TRUE(UneLigneImprimable(ligne)) << ligne;
+    EXPECT_NE(ligne.find(c.fin), std::string::npos) << ligne;
+    if (c.photographie) {
+      EXPECT_GT(LitPng(long_ / "ecran-001.png").Largeur, 0);
+      EXPECT_EQ(Noms(long_), (std::vector<std::string>{"ecran-001-4x3.png", "ecran-001.png"}));
+    }
+    // rm works relative to each folder: names past PATH_MAX go too.
+    EXPECT_EQ(std::system(("rm -rf '" + (dossier_ / "l").string() + "'").c_str()), 0);
+  }
 }
 
 TEST_F(Captures, ACaptureThatCannotBeWrittenLeavesTheRunGoing) {

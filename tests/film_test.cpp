@@ -33,22 +33,40 @@ using Aide::Film;
 using Aide::HuitPoints;
 using Aide::LitFilm;
 
-TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
-  Aide::DossierCourant dossier;
-  Aide::CopieImages(dossier.Dossier.Chemin);
-  Pc::Reglages r;
-  r.Vitesse = Pc::Cadence::Vitesse::Pc386;
-  r.Captures = (dossier / "captures").string();
-  r.Film = (dossier / "run.gif").string();
-  fs::create_directories(r.Captures);
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-  const uint64_t debut = Pc::Horloge::Maintenant();
-  ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0);
-  const uint64_t fin = Pc::Horloge::Maintenant();
-  const uint16_t curseur = Pc::Vga::PositionCurseur();
+// A run filmed in the machine: a fresh current folder holding the sample pictures, a program
+// run at a pace with FONDU_FILM set to run.gif and FONDU_CAPTURES to captures/, and what the
+// tests look at afterwards.
+class FilmTourne : public testing::Test {
+ protected:
+  struct Prise {
+    Film Bobine;                  // run.gif read back
+    uint64_t Debut = 0, Fin = 0;  // the machine's clock around the run
+    uint16_t Curseur = 0;         // the cursor's cell at the end
+  };
+  void SetUp() override { Aide::CopieImages(dossier_.Dossier.Chemin); }
+  Prise Tourne(Pc::Cadence::Vitesse vitesse, void (*programme)() = &DemoFondu::Execute) {
+    Pc::Reglages r;
+    r.Vitesse = vitesse;
+    r.Captures = (dossier_ / "captures").string();
+    r.Film = (dossier_ / "run.gif").string();
+    fs::create_directories(r.Captures);
+    Aide::Allume(r);
+    Prise p;
+    p.Debut = Pc::Horloge::Maintenant();
+    EXPECT_EQ(Pc::Execute(programme), 0) << "the run's code";
+    p.Fin = Pc::Horloge::Maintenant();
+    p.Curseur = Pc::Vga::PositionCurseur();
+    p.Bobine = LitFilm(dossier_ / "run.gif");
+    return p;
+  }
+  Aide::DossierCourant dossier_;
+};
 
-  const Film film = LitFilm(dossier / "run.gif");
+TEST_F(FilmTourne, TheWholeRunPlaysAsItRanInTheMachinesTime) {
+  const Prise prise = Tourne(Pc::Cadence::Vitesse::Pc386);
+  const Film& film = prise.Bobine;
+  const uint64_t debut = prise.Debut, fin = prise.Fin;
+  const uint16_t curseur = prise.Curseur;
   ASSERT_EQ(film.Largeur, 640);
   ASSERT_EQ(film.Hauteur, 400);
   ASSERT_GT(film.Images.size(), 64u);  // at least a frame a pass of the morph
@@ -60,7 +78,7 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   EXPECT_NEAR(total * 10000.0, double(fin - debut), 10000.0);
 
   // The end of the morph, as the first key wait showed it, is one of the frames, and it lasts.
-  const auto fondu = Double(Aide::LitPng(dossier / "captures" / "001-touche.png"));
+  const auto fondu = Double(Aide::LitPng(dossier_ / "captures" / "001-touche.png"));
   bool vu = false;
   for (std::size_t i = 0; i < film.Images.size() && !vu; ++i)
     vu = Differences(film.Images[i], fondu) == 0 && film.DelaisCs[i] >= 2;
@@ -71,10 +89,10 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   EXPECT_TRUE(vu) << "no frame shows the screen of the first key wait; nearest: frame " << laquelle << " of "
                   << film.Images.size() << ", " << meilleure << " pixels apart, shown " << film.DelaisCs[laquelle] << " cs";
   // The last frame is the final text screen in 8-dot cells (the cursor's cell aside).
-  const auto texte = HuitPoints(Aide::LitPng(dossier / "captures" / "003-fin.png"));
+  const auto texte = HuitPoints(Aide::LitPng(dossier_ / "captures" / "003-fin.png"));
   EXPECT_EQ(Differences(film.Images.back(), texte, curseur % 80, curseur / 80), 0);
   // Nothing but the film itself is left beside it.
-  for (const auto& e : fs::directory_iterator(dossier.Dossier.Chemin))
+  for (const auto& e : fs::directory_iterator(dossier_.Dossier.Chemin))
     EXPECT_TRUE(e.path().filename() == "run.gif" || e.path().filename() == "captures" ||
                 e.path().extension() == ".pcx")
         << e.path();
@@ -108,24 +126,15 @@ std::vector<uint8_t> BrumeGrise() {
 // fondu", the duration in text mode), the pause before the morph holds the gray Brume the morph
 // starts from, whatever the program did since the last frame, and each key wait stays on screen
 // the two seconds a person takes, the duration's being the film's last frame.
-TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
+TEST_F(FilmTourne, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
   const std::vector<uint8_t> brume = BrumeGrise();
   const std::pair<Pc::Cadence::Vitesse, const char*> vitesses[] = {
       {Pc::Cadence::Vitesse::Pc386, "386"}, {Pc::Cadence::Vitesse::Pc486, "486"}, {Pc::Cadence::Vitesse::Hote, "hote"}};
   for (const auto& [vitesse, nom] : vitesses) {
-    Aide::DossierCourant dossier;
-    Aide::CopieImages(dossier.Dossier.Chemin);
-    Pc::Reglages r;
-    r.Vitesse = vitesse;
-    r.Captures = (dossier / "captures").string();
-    r.Film = (dossier / "run.gif").string();
-    fs::create_directories(r.Captures);
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-    ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0) << nom;
-    const uint16_t curseur = Pc::Vga::PositionCurseur();
-    const Film film = LitFilm(dossier / "run.gif");
-    ASSERT_FALSE(film.Images.empty()) << nom;
+    const Prise prise = Tourne(vitesse);
+    const Film& film = prise.Bobine;
+    const uint16_t curseur = prise.Curseur;
+      ASSERT_FALSE(film.Images.empty()) << nom;
     // The still screens: the two pauses, the settled end of the morph at the PC's paces, the two
     // key waits.
     std::vector<std::size_t> longues;
@@ -141,9 +150,9 @@ TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
     ASSERT_GE(n, 2u);
     EXPECT_GE(film.DelaisCs[n - 2], 190) << nom << ": \"Fin du fondu\"";
     EXPECT_GE(film.DelaisCs[n - 1], 190) << nom << ": the duration";
-    const auto fin = Double(Aide::LitPng(dossier / "captures" / "001-touche.png"));
+    const auto fin = Double(Aide::LitPng(dossier_ / "captures" / "001-touche.png"));
     EXPECT_EQ(Differences(film.Images[n - 2], fin), 0) << nom << ": \"Fin du fondu\"";
-    const auto duree = HuitPoints(Aide::LitPng(dossier / "captures" / "002-touche.png"));
+    const auto duree = HuitPoints(Aide::LitPng(dossier_ / "captures" / "002-touche.png"));
     EXPECT_EQ(Differences(film.Images.back(), duree, curseur % 80, curseur / 80), 0) << nom << ": the duration";
   }
 }
@@ -165,16 +174,8 @@ void DessineAube() {
 
 // On the 386 the PC took a tenth of a second and more to read, decode and draw a picture: the
 // film shows it coming down the screen over several frames, each further down than the last.
-TEST(Film, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
-  Aide::DossierCourant dossier;
-  Aide::CopieImages(dossier.Dossier.Chemin);
-  Pc::Reglages r;
-  r.Vitesse = Pc::Cadence::Vitesse::Pc386;
-  r.Film = (dossier / "image.gif").string();
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-  ASSERT_EQ(Pc::Execute(&DessineAube), 0);
-  const Film film = LitFilm(dossier / "image.gif");
+TEST_F(FilmTourne, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
+  const Film film = Tourne(Pc::Cadence::Vitesse::Pc386, &DessineAube).Bobine;
   ASSERT_FALSE(film.Images.empty());
   EXPECT_EQ(RangeesDessinees(film.Images.back()), 200);
   int partielles = 0, dureeCs = 0, precedentes = 0;
@@ -285,7 +286,7 @@ TEST(Film, ANumberedFilmNeverReplacesAFileThatTookItsNumber) {
   Aide::Dossier dossier;
   Pc::Reglages r;
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   testing::internal::CaptureStderr();
   Pc::Enregistrement::BasculeFilm(dossier.Chemin.string());
   Aide::Ecrit(dossier / "film-001.gif", "another run's film");

@@ -28,16 +28,24 @@ manuel() {
   [ -z "$autres" ] || echec "$1 names folders outside $2: $autres"
 }
 
-# durcis FOLDER...: every program there is bound at load time with read-only relocations, and
-# calls the fortified libc functions (seen in its dynamic symbols, or in its symbols when it is
-# static and not stripped).
+# durcis PROGRAM...: each is bound at load time with read-only relocations, and calls the libc's
+# formatted output only through its fortified versions (which _FORTIFY_SOURCE=2 always uses).
+# The programs that format text (bin/demofondu, the window program) call fortified functions:
+# seen in the dynamic symbols, or in the symbols of a static program that is not stripped. The
+# pictures' decoder may call none: the compiler proves each of its calls safe (see the lintian
+# override).
 durcis() {
   for programme in "$@"; do
     [ -e "$programme" ] || continue
     readelf -d "$programme" | grep -q 'BIND_NOW\|FLAGS_1.*NOW' || echec "$programme is not bound now (-z now)"
     readelf -lW "$programme" | grep -q 'GNU_RELRO' || echec "$programme has no read-only relocations (-z relro)"
     if readelf -d "$programme" | grep -q '(NEEDED)'; then
-      readelf --dyn-syms -W "$programme" | grep -q '__[a-z]*_chk@' || echec "$programme calls no fortified function"
+      readelf --dyn-syms -W "$programme" >"$DOSSIER/symboles"
+      grep -Eq ' (v?s?n?printf|v?fprintf|v?dprintf)@' "$DOSSIER/symboles" && echec "$programme calls unfortified printf functions"
+      case "$programme" in
+        */demofondu-images) ;;
+        *) grep -q '__[a-z]*_chk@' "$DOSSIER/symboles" || echec "$programme calls no fortified function" ;;
+      esac
     elif nm "$programme" 2>/dev/null | grep -q .; then
       nm "$programme" | grep -q ' T __[a-z]*_chk$' || echec "$programme (static) holds no fortified function"
     fi

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/frontaux/preparation.h"
 #include "platform/reglages.h"
 #include "tests/aide.h"
 
@@ -60,7 +61,7 @@ TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
       {"FONDU_TOUCHES", "Entree,,A"}, {"FONDU_TOUCHES", "Return"}, {"FONDU_TOUCHES", "F13"},
       {"FONDU_SORTIE", "UTF8"},       {"FONDU_SORTIE", "utf_8"},   {"FONDU_VITESSE", "hostt"},
       {"FONDU_FILM", "film.mp4"},     {"FONDU_FILM", "film.gif.tmp"}, {"FONDU_FILM", ".gif"},
-      {"FONDU_TOUCHES", "é"},         {"FONDU_CAPTURES", "/proc/fondu/x"},
+      {"FONDU_TOUCHES", "é"},
       {"FONDU_ATTENTES", "rapides"},  {"FONDU_MEMOIRE", "16777217"},
       {"FONDU_MEMOIRE", "-1"},        {"FONDU_MEMOIRE", "12k"},
       {"FONDU_SORTIE", "latin1"},     {"FONDU_VITESSE", "586"},
@@ -262,6 +263,38 @@ TEST(Reglages, ARefusedRunCreatesNothing) {
     const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_CAPTURES", captures.string()}, {c.variable, c.valeur}});
     EXPECT_EQ(r.Code, 255) << c.variable;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dossier.Chemin) / "a")) << c.variable;
+  }
+}
+
+// Reading the settings touches no disk: destinations are checked and made by the start, which
+// removes again what it made unless the run starts.
+TEST(Reglages, ReadingLeavesTheDiskToTheStart) {
+  Aide::Dossier dossier;
+  const auto captures = dossier / "a" / "b";
+  std::string erreur;
+  for (const bool demarre : {false, true}) {
+    const auto r = Lit({{"FONDU_CAPTURES", captures.string()}, {"FONDU_FILM", (dossier / "film.gif").string()}}, erreur);
+    ASSERT_TRUE(r) << erreur;
+    EXPECT_FALSE(std::filesystem::exists(dossier / "a"));
+    {
+      Pc::Destination::Preparatifs preparatifs;
+      ASSERT_TRUE(preparatifs.Prepare(*r, erreur)) << erreur;
+      EXPECT_TRUE(std::filesystem::is_directory(captures));
+      if (demarre) preparatifs.Confirme();
+    }
+    EXPECT_EQ(std::filesystem::exists(dossier / "a"), demarre) << (demarre ? "a run that started" : "a refused run");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "film.gif"));
+  }
+  std::filesystem::create_directory(dossier / "dossier.gif");
+  const std::pair<std::string, std::string> refus[] = {{"FONDU_CAPTURES", "/proc/fondu/x"},
+                                                       {"FONDU_FILM", "/proc/fondu/x.gif"},
+                                                       {"FONDU_FILM", (dossier / "dossier.gif").string()}};
+  for (const auto& [variable, valeur] : refus) {
+    const auto r = Lit({{variable, valeur}}, erreur);
+    ASSERT_TRUE(r) << variable << ": " << erreur;
+    Pc::Destination::Preparatifs preparatifs;
+    EXPECT_FALSE(preparatifs.Prepare(*r, erreur)) << valeur;
+    EXPECT_EQ(erreur.rfind(std::string(variable) + "='" + valeur + "' is not usable", 0), 0u) << erreur;
   }
 }
 

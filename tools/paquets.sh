@@ -1,6 +1,8 @@
 # The Debian packages the project needs, sourced by the set-up scripts.
-# To build and run the demo (console-data holds the fonts the build converts):
-PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libdeflate-dev libgif-dev libsdl2-dev console-data)
+# To build and run the demo (console-data holds the fonts the build converts; ImageMagick's
+# Magick++ decodes the user's own pictures):
+PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libdeflate-dev libgif-dev libsdl2-dev console-data
+              libmagick++-6.q16-dev)
 # To run every test as well: GoogleTest and Google Benchmark, Clang for its build and the
 # fuzzer, the X server and key driver for the window test, the tools whose PCX files and
 # readings the decoder is checked against, and the Debian package's tools (its dependencies

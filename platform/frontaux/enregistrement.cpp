@@ -14,6 +14,7 @@
 #include "platform/frontaux/captures.h"
 #include "platform/frontaux/film.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/numerotes.h"
 #include "platform/frontaux/signaux.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
@@ -183,7 +184,7 @@ void Installe(std::unique_ptr<Frontal> frontal) {
   installe = frontal ? std::move(frontal) : CreeFrontalAucun();
 }
 
-bool Allume(const Reglages& r, std::string& erreur) {
+bool Ouvre(const Reglages& r, std::string& erreur) {
   Captures::Reinitialise(r.Captures);
   termine = false;
   filmReglage.Abandonne();
@@ -227,23 +228,18 @@ void BasculeFilm(const std::string& captures) {
     TermineFilmTouche();
     return;
   }
-  std::error_code erreur;
-  const fs::path dossier = fs::absolute(captures.empty() ? fs::path(".") : fs::path(captures), erreur).lexically_normal();
-  fs::create_directories(dossier, erreur);
-  for (unsigned n = 1; n < 100000; ++n) {
-    char nom[32];
-    std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
-    const fs::path chemin = dossier / nom;
-    if (fs::exists(fs::symlink_status(chemin, erreur))) continue;  // taken by anything, a dangling link too
+  const fs::path dossier = Numerotes::Dossier(captures);
+  const bool numerote = Numerotes::PremierLibre(dossier, "film", {".gif"}, [&](const std::string& base) {
+    const std::string chemin = base + ".gif";
     std::string raison;
-    if (filmTouche.Ouvre(chemin.string(), raison))
-      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
-                   CiteChemin(chemin.string()).c_str());
+    if (filmTouche.Ouvre(chemin, raison))
+      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n", CiteChemin(chemin).c_str());
     else
       std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n",
                    CiteChemin(dossier.string()).c_str(), raison.c_str());
-    return;
-  }
+    return true;
+  });
+  if (numerote) return;
   std::fprintf(stderr, "demofondu: no film can be made in '%s': no free name (FONDU_CAPTURES chooses another folder)\n",
                CiteChemin(dossier.string()).c_str());
 }

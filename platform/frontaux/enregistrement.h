@@ -17,9 +17,9 @@ Frontal& Relais();
 // ends, whole, with the front end it was started in.
 void Installe(std::unique_ptr<Frontal> frontal);
 
-// Power-on: captures into reglages.Captures, a film into reglages.Film. False, with the
-// one-line refusal in erreur, when the film cannot be started.
-bool Allume(const Reglages& reglages, std::string& erreur);
+// The host's start, once the machine is on: captures into reglages.Captures, a film into
+// reglages.Film. False, with the one-line refusal in erreur, when the film cannot be started.
+bool Ouvre(const Reglages& reglages, std::string& erreur);
 // The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time
 // (once a run).
 void Termine();

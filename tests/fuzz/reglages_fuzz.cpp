@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/reglages.h"
 
@@ -110,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (reglages->Memoire > 4096) reglages->Memoire = 4096;
     reglages->Captures.clear();
     erreur.clear();
-    if (!Pc::Allume(*reglages, erreur)) ExigeUneLigne(erreur, valeurs);
+    Pc::Allume(*reglages);
+    if (!Pc::Enregistrement::Ouvre(*reglages, erreur)) ExigeUneLigne(erreur, valeurs);
   }
   if (confine) {
     std::error_code e;

@@ -35,7 +35,7 @@ add_custom_command(
   DEPENDS ${FONDU_HOTE_DIR}/convertit_polices ${FONDU_POLICES_DIR}/default8x16.psf.gz ${FONDU_POLICES_DIR}/lat1-08.psf.gz
   COMMENT "Converting the console fonts")
 
-fondu_outil_hote(fabrique_images SOURCES tools/fabrique_images.cpp)
+fondu_outil_hote(fabrique_images SOURCES tools/fabrique_images.cpp platform/photos/pcx_ecran.cpp platform/photos/quantification.cpp)
 # The page's icon, drawn from the machine's own text font.
 fondu_outil_hote(icone SOURCES platform/frontaux/web/outils/icone.cpp ${FONDU_POLICES_CPP})
 

@@ -16,6 +16,7 @@
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/web/appels_page.h"
 #include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
