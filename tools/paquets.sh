@@ -11,7 +11,7 @@ PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libdeflate-dev lib
 PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb
                xauth xdotool netpbm imagemagick python3-pil dpkg-dev lintian python3-debian mandoc)
 # To build the page and test it in a browser: Emscripten (its JavaScript tools run on Node, which
-# it brings), Chromium for the browser test, and the host's build packages for the build-time
-# tools. npm (for the test's driver) is added by the scripts only when no npm is on PATH: a
+# it brings), Chromium for the browser test, cmark for the README the page serves as HTML, git
+# for the source tarball beside it, and the host's build packages for the build-time tools. npm (for the test's driver) is added by the scripts only when no npm is on PATH: a
 # Node from elsewhere brings its own.
-PAQUETS_WEB=("${PAQUETS_DEMO[@]}" emscripten chromium)
+PAQUETS_WEB=("${PAQUETS_DEMO[@]}" emscripten chromium cmark git)

@@ -78,6 +78,8 @@ class Filmeur {
     return bon;
   }
   const std::string& Chemin() const { return chemin_; }
+  // A film kept in memory, whole as it would end now.
+  std::vector<uint8_t> Copie() { return Ouvert() ? film_->Copie(Horloge::Maintenant()) : std::vector<uint8_t>(); }
   // Drops a film never ended: its file goes with it.
   void Abandonne() { film_.reset(); }
 
@@ -101,6 +103,8 @@ struct HorsProgramme {
   HorsProgramme& operator=(const HorsProgramme&) = delete;
 };
 bool termine = false;  // the run's end capture taken and FONDU_FILM's film ended
+bool enMemoire = false;  // the page's film of every run
+std::vector<uint8_t> filmFini;  // the last run's, once it ended
 
 void Trames() {
   filmReglage.TrameHote();
@@ -189,7 +193,8 @@ bool Ouvre(const Reglages& r, std::string& erreur) {
   termine = false;
   filmReglage.Abandonne();
   filmTouche.Abandonne();
-  if (r.Film.empty()) return true;
+  filmFini.clear();
+  if (r.Film.empty() && !enMemoire) return true;
   std::string raison;
   if (filmReglage.Ouvre(r.Film, raison)) return true;
   erreur = Refus("FONDU_FILM", r.Film, "a GIF file that can be written (" + raison + ")");
@@ -203,6 +208,7 @@ void Termine() {
   Captures::Prend("fin");
   std::string raison;
   const std::string chemin = filmReglage.Chemin();
+  if (chemin.empty()) filmFini = filmReglage.Copie();
   if (!filmReglage.Ferme(raison))
     std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(chemin).c_str(),
                  raison.c_str());
@@ -214,6 +220,15 @@ void RegardeTrame() {
   Horloge::RejointHote();
   filmReglage.TrameFenetre();
   filmTouche.TrameFenetre();
+}
+
+void FilmeEnMemoire() { enMemoire = true; }
+
+std::vector<uint8_t> CopieFilm() {
+  if (!filmReglage.Ouvert()) return filmFini;
+  // During a key wait the user's time passes on the paced clock, as it will once the key comes.
+  if (horsProgramme) Horloge::RejointHote();
+  return filmReglage.Copie();
 }
 
 void TermineTout() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/rendu.h"
@@ -102,6 +103,8 @@ struct Enregistreur::Etat {
   };
 
   std::unique_ptr<Aparte> fichier;  // the film's bytes, written aside until it ends
+  bool enMemoire = false;           // or kept here instead (no file)
+  std::vector<uint8_t> memoire;
   GifFileType* gif = nullptr;
   uint64_t debut = 0;            // machine time the film starts at
   uint64_t centiemesEcrits = 0;  // the delays written so far
@@ -190,7 +193,9 @@ struct Enregistreur::Etat {
   // The first failure's reason: the writer's own, else what giflib left in errno.
   void Echoue() {
     if (!raison.empty()) return;
-    raison = fichier && !fichier->Raison().empty() ? fichier->Raison() : std::strerror(errno ? errno : EIO);
+    raison = fichier && !fichier->Raison().empty() ? fichier->Raison()
+             : enMemoire                             ? "out of memory"
+                                                     : std::strerror(errno ? errno : EIO);
   }
 
   // The film dropped: its temporary file goes with the writer.
@@ -206,7 +211,14 @@ struct Enregistreur::Etat {
   // giflib's output: every byte through the writer.
   static int Sortie(GifFileType* g, const GifByteType* octets, int n) {
     auto* e = static_cast<Etat*>(g->UserData);
-    return n >= 0 && e->fichier->EcritOctets(octets, std::size_t(n)) ? n : 0;
+    if (n < 0) return 0;
+    if (!e->enMemoire) return e->fichier->EcritOctets(octets, std::size_t(n)) ? n : 0;
+    try {
+      e->memoire.insert(e->memoire.end(), octets, octets + n);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    return n;
   }
 };
 
@@ -219,8 +231,9 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
   etat_->Abandonne();
   *etat_ = Etat{};
   Etat& e = *etat_;
-  e.fichier = std::make_unique<Aparte>(chemin);
-  if (!e.fichier->Raison().empty()) {
+  e.enMemoire = chemin.empty();
+  if (!e.enMemoire) e.fichier = std::make_unique<Aparte>(chemin);
+  if (e.fichier && !e.fichier->Raison().empty()) {
     erreur = e.fichier->Raison();
     e.fichier.reset();
     return false;
@@ -269,15 +282,45 @@ bool Enregistreur::Ferme(uint64_t instant, std::string& erreur, const std::funct
   const int fermeture = EGifCloseFile(e.gif, &code);
   e.gif = nullptr;
   if (fermeture != GIF_OK) e.Echoue();
-  if (e.raison.empty() && !(suivant ? e.fichier->PublieSousNomLibre(suivant) : e.fichier->Publie())) e.Echoue();
+  if (e.raison.empty() && e.fichier && !(suivant ? e.fichier->PublieSousNomLibre(suivant) : e.fichier->Publie()))
+    e.Echoue();
   if (!e.raison.empty()) {
     erreur = e.raison;
     e.Abandonne();
+    e.memoire.clear();
     return false;
   }
-  chemin = e.fichier->Chemin();
+  chemin = e.fichier ? e.fichier->Chemin() : std::string();
   e.fichier.reset();
   return true;
+}
+
+std::vector<uint8_t> Enregistreur::Copie(uint64_t instant) {
+  Etat& e = *etat_;
+  if (!e.enMemoire) return {};
+  if (!e.gif) return e.memoire;
+  // The screen as it stands is looked at, as the film's next look would; the end of the copy is
+  // then written as Ferme writes it, copied, and taken back: the bytes, the delays so far and
+  // what the film shows are as before, and the encoder is between two frames either way.
+  e.Regarde(instant, e.trameVue);
+  const std::size_t taille = e.memoire.size();
+  const uint64_t centiemes = e.centiemesEcrits;
+  const bool premiere = e.premiere;
+  const std::optional<Etat::Trame> attente = e.attente;
+  const Canevas ecrite = e.ecrite;
+  e.TermineAttente(std::max(instant, e.attente ? e.attente->debut + DelaiMinimumUs : instant));
+  std::vector<uint8_t> copie;
+  if (e.raison.empty()) {
+    copie.reserve(e.memoire.size() + 1);
+    copie.assign(e.memoire.begin(), e.memoire.end());
+    copie.push_back(0x3B);  // the GIF trailer
+  }
+  e.memoire.resize(taille);
+  e.centiemesEcrits = centiemes;
+  e.premiere = premiere;
+  e.attente = attente;
+  e.ecrite = ecrite;
+  return copie;
 }
 
 }  // namespace Pc::Film
