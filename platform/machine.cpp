@@ -252,8 +252,8 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     return 255;
   }
   const bool possible = !sansFenetre && FenetrePossible();
-  const std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
-  const auto r = LitReglages(lit, possible, erreur, pourquoi);
+  std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
+  auto r = LitReglages(lit, possible, erreur, pourquoi);
   if (!r) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
@@ -274,20 +274,42 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }
+  bool repli = false;  // a window was looked for, the display refused it, the run goes on headless
   if (r->Fenetre) {
     auto fenetre = CreeFrontalFenetre(*r);
-    if (!fenetre) {
-      std::fprintf(stderr, "demofondu: FONDU_ECRAN=fenetre: the window could not be opened\n");
+    if (!fenetre && VariableDefinie("FONDU_ECRAN")) {
+      std::fprintf(stderr, "demofondu: FONDU_ECRAN=fenetre: the window could not be opened (%s)\n",
+                   RaisonFenetreRefusee().c_str());
       return 255;
     }
-    InstalleFrontal(std::move(fenetre));
-  } else if (!VariableDefinie("FONDU_ECRAN") && r->Captures.empty() && r->Film.empty()) {
-    // Headless because nothing could be shown, and nothing recorded: say so, or the user sees
-    // nothing at all. A script that asks for headless knows, and gets no such line.
-    std::fprintf(stderr,
-                 "demofondu: no window can open here (%s), so this run shows nothing: "
-                 "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
-                 pourquoi.c_str());
+    if (!fenetre) {
+      // Only looked for: a loaded or limited desktop still runs the demo, headless, with the
+      // defaults a headless run has (instant waits), the machine powered on again for them.
+      pourquoi = "the display refused the window: " + RaisonFenetreRefusee();
+      r = LitReglages(lit, false, erreur, pourquoi);
+      if (r) Allume(*r);
+      if (!r || !Enregistrement::Ouvre(*r, erreur)) {
+        std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
+        return 255;
+      }
+      repli = true;
+    } else {
+      InstalleFrontal(std::move(fenetre));
+    }
+  }
+  // A window program that cannot start here (chargeur_fenetre.cpp) is a refusal too.
+  repli = repli || (!possible && !RaisonFenetreRefusee().empty());
+  if (!r->Fenetre && !VariableDefinie("FONDU_ECRAN") && (repli || (r->Captures.empty() && r->Film.empty()))) {
+    // Headless because nothing could be shown: say so once, or the user sees nothing at all (a
+    // run that records is told only when the window it would have had was refused). A script
+    // that asks for headless knows, and gets no such line.
+    if (r->Captures.empty() && r->Film.empty())
+      std::fprintf(stderr,
+                   "demofondu: no window can open here (%s), so this run shows nothing: "
+                   "set FONDU_CAPTURES to a folder, or FONDU_FILM to a GIF file, to see its screens\n",
+                   pourquoi.c_str());
+    else
+      std::fprintf(stderr, "demofondu: no window can open here (%s), so this run is headless\n", pourquoi.c_str());
   }
   preparatifs.Confirme();
   const int code = Execute(programme);

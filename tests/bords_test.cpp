@@ -275,6 +275,33 @@ TEST(Bords, ASmallAddressSpaceStillAnswersAndARefusedRunSaysSo) {
                        ">sortie 2>erreurs"),
             0)
       << Aide::Lit(dossier / "erreurs");
+  // A display named, in 16 MiB: the loader cannot map the window program's libraries, which is
+  // found out before the run is handed to it. Only looked for, the window gives way to a
+  // headless run and one line; asked for, one refusal line.
+  if (!fs::exists(fs::path(FONDU_PROGRAMME).parent_path() / "demofondu-fenetre")) return;
+  const struct {
+    const char* reglages;
+    int code;
+    const char* debut;
+  } cas[] = {
+      {"DISPLAY=:9999", 0, "demofondu: no window can open here (the window program '"},
+      {"DISPLAY=:9999 FONDU_FILM=f.gif", 0, "demofondu: no window can open here (the window program '"},
+      {"DISPLAY=:9999 FONDU_ECRAN=fenetre", 255, "demofondu: FONDU_ECRAN='fenetre' is not usable"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(LanceShell(dossier.Chemin, "ulimit -v 16384 &&", std::string(c.reglages) + " FONDU_VITESSE=hote",
+                         ">sortie 2>erreurs"),
+              c.code)
+        << c.reglages;
+    const std::string lignes = Aide::Lit(dossier / "erreurs");
+    EXPECT_EQ(lignes.rfind(c.debut, 0), 0u) << c.reglages << ": " << lignes;
+    EXPECT_NE(lignes.find("cannot start here: it ended with code 127"), std::string::npos) << c.reglages << ": " << lignes;
+    EXPECT_EQ(lignes.find('\n'), lignes.size() - 1) << c.reglages << ": " << lignes;
+    EXPECT_TRUE(LignesImprimables(lignes)) << lignes;
+    if (c.code == 0) {
+      EXPECT_NE(Aide::Lit(dossier / "sortie").find("Durée : "), std::string::npos) << c.reglages;
+    }
+  }
 }
 
 // SDL's evdev driver is its dummy driver with the console's keys: nobody sees its window, so

@@ -184,6 +184,7 @@ TEST(Cadence, TheRetraceHasOneLengthAndPeriodAtEveryPace) {
 // clock switches between its two ways of running and the machine's time goes on from where it
 // was, ticks in step.
 TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
+  const Pc::Horloge::HoteTenu hote;
   Aide::Allume(ReglagesA(Vitesse::Pc386));
   const auto attend = [](uint16_t micro) {
     Pc::Registres r;
@@ -203,10 +204,9 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
   EXPECT_FALSE(Pc::Cadence::Cadencee());
   // Following the host now: its time moves on from the paced clock's, with the host's.
   const uint64_t apres = Pc::Horloge::Maintenant();
-  EXPECT_GE(apres, avant);
-  EXPECT_LT(apres, avant + 1000000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_GE(Pc::Horloge::Maintenant(), apres + 20000);
+  EXPECT_EQ(apres, avant);
+  Pc::Horloge::AvanceHote(20000);
+  EXPECT_EQ(Pc::Horloge::Maintenant(), apres + 20000);
   // And back: paced from the host's time on, a wait moving it by exactly its interval.
   Aide::DemandeVitesse(Vitesse::Pc486);
   attend(20000);
@@ -351,6 +351,7 @@ TEST_F(FramesPaced, APictureIsShownBeingDrawnRowByRowBeforeItsPaletteArrives) {
 // moves on by exactly that, and paced only its first retrace is presented, so that the screen
 // stays still for the rest (a film holds it as one frame); at host speed the same two seconds.
 TEST_F(FramesPaced, AnInstantKeyWaitIsTwoSecondsWithOnlyItsFirstRetracePresented) {
+  const Pc::Horloge::HoteTenu hote;
   for (const Vitesse vitesse : {Vitesse::Pc386, Vitesse::Pc486, Vitesse::Hote}) {
     Aide::Demarre(ReglagesA(vitesse));
     images.clear();
@@ -360,8 +361,7 @@ TEST_F(FramesPaced, AnInstantKeyWaitIsTwoSecondsWithOnlyItsFirstRetracePresented
     EXPECT_EQ(r.ax, 0x1C0D);  // Entree: no key was scripted
     const uint64_t ecoule = Pc::Horloge::Maintenant() - avant;
     if (vitesse == Vitesse::Hote) {
-      EXPECT_GE(ecoule, 2000000u);
-      EXPECT_LT(ecoule, 2500000u);
+      EXPECT_EQ(ecoule, 2000000u);
       EXPECT_TRUE(images.empty());
       continue;
     }
@@ -371,54 +371,123 @@ TEST_F(FramesPaced, AnInstantKeyWaitIsTwoSecondsWithOnlyItsFirstRetracePresented
   }
 }
 
-TEST(Cadence, WithRealWaitsAPacedRunLastsWhatItsClockShows) {
+// With real waits the machine sleeps, through its front end, until the host's clock is where
+// its own stands. The front end here moves the host's clock the test holds by what it is asked
+// to sleep: the sleeps are the machine's own arithmetic, whatever the host's load.
+class Pendule final : public Pc::Frontal {
+ public:
+  void Anime() override {}
+  void DebutAttenteTouche() override {}
+  std::optional<Pc::Touche> AttendTouche() override { return std::nullopt; }
+  void Attend(uint64_t microsecondes) override {
+    dormi += microsecondes;
+    // Inside the wait: the host's time passes a step at a time, and the test may look or end it.
+    for (uint64_t fait = 0; fait < microsecondes;) {
+      const uint64_t pas = std::min<uint64_t>(microsecondes - fait, 100000);
+      Pc::Horloge::AvanceHote(pas);
+      fait += pas;
+      if (pendant) pendant(fait);
+    }
+  }
+  void RetourVertical(uint64_t) override {}
+  void Termine(uint8_t) override {}
+
+  uint64_t dormi = 0;
+  std::function<void(uint64_t)> pendant;  // after each step of a sleep, with the time slept in it
+};
+
+struct HotePendule : ::testing::Test {
+  Pc::Horloge::HoteTenu hote;
+  Pendule* pendule = nullptr;
+  void SetUp() override {
+    auto p = std::make_unique<Pendule>();
+    pendule = p.get();
+    Pc::InstalleFrontal(std::move(p));
+  }
+  void TearDown() override { Pc::InstalleFrontal(nullptr); }
+  static void Attente(uint32_t microsecondes) {
+    Pc::Registres r;
+    r.ax = 0x8600;
+    r.cx = uint16_t(microsecondes >> 16);
+    r.dx = uint16_t(microsecondes);
+    Pc::Interruption(0x15, r);
+  }
+};
+
+TEST_F(HotePendule, WithRealWaitsAPacedRunSleepsWhatItsClockShows) {
   Aide::Allume(ReglagesA(Vitesse::Pc386, false));
   FixeMode(0x0013);
-  const auto hoteAvant = std::chrono::steady_clock::now();
+  pendule->dormi = 0;
   const uint64_t avant = Pc::Horloge::Maintenant();
-  // About 0.27 s of the 386's time in 200000 video reads: far more than the host needs for them,
-  // even under the sanitizers, so the machine's sleeps are what the wall time shows.
+  // About 0.27 s of the 386's time in 200000 video reads, slept retrace by retrace.
   for (uint32_t i = 0; i < 200000; ++i) Pc::LitOctet({0xA000, uint16_t(i)});
   const uint64_t machine = Pc::Horloge::Maintenant() - avant;
-  const auto hote = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - hoteAvant);
   constexpr int64_t Image = 1000000 / 70;
-  EXPECT_GE(hote.count(), int64_t(machine) - Image);
-  EXPECT_LE(hote.count(), int64_t(machine) + Image);
+  EXPECT_GE(int64_t(pendule->dormi), int64_t(machine) - Image);
+  EXPECT_LE(int64_t(pendule->dormi), int64_t(machine) + Image);
 }
 
 // A stall the host reports is a pause. Paced with real waits, the machine does not race to the
 // host's clock afterwards: the next 0.1 s of its time still takes the host 0.1 s. Following the
 // host, the clock goes on from where it stood, and never back past a time it has given.
-TEST(Cadence, AStallLeftOutIsAPauseForBothClocks) {
-  using namespace std::chrono;
-  constexpr auto Arret = milliseconds(300);
+TEST_F(HotePendule, AStallLeftOutIsAPauseForBothClocks) {
+  constexpr uint64_t Arret = 300000;
   Aide::Allume(ReglagesA(Vitesse::Pc386, false));
   FixeMode(0x0013);
-  Pc::Registres r;
-  r.ax = 0x8601;  // 65536 + 34464 = 100000 microseconds
-  r.cx = 1;
-  r.dx = 34464;
-  Pc::Interruption(0x15, r);
-  std::this_thread::sleep_for(Arret);
-  Pc::Horloge::OublieArret(uint64_t(duration_cast<microseconds>(Arret).count()));
-  const auto hoteAvant = steady_clock::now();
+  Attente(100000);
+  Pc::Horloge::AvanceHote(Arret);
+  Pc::Horloge::OublieArret(Arret);
+  pendule->dormi = 0;
   const uint64_t avant = Pc::Horloge::Maintenant();
-  r.ax = 0x8601;
-  Pc::Interruption(0x15, r);
+  Attente(100000);
   EXPECT_EQ(Pc::Horloge::Maintenant() - avant, 100000u);
-  EXPECT_GE(steady_clock::now() - hoteAvant, milliseconds(100) - microseconds(1000000 / 70))
-      << "the paced machine caught up on the stall";
+  EXPECT_GE(pendule->dormi, 100000u - 1000000 / 70) << "the paced machine caught up on the stall";
 
   Aide::Allume(ReglagesA(Vitesse::Hote, false));
   const uint64_t debut = Pc::Horloge::Maintenant();
-  std::this_thread::sleep_for(Arret);
-  Pc::Horloge::OublieArret(uint64_t(duration_cast<microseconds>(Arret).count()));
+  Pc::Horloge::AvanceHote(Arret);
+  Pc::Horloge::OublieArret(Arret);
   const uint64_t repris = Pc::Horloge::Maintenant();
-  EXPECT_GE(repris, debut);
-  EXPECT_LT(repris - debut, 200000u) << "following the host, the clock jumped across the stall";
+  EXPECT_EQ(repris, debut) << "following the host, the clock jumped across the stall";
   // A stall longer than the time since the clock was last read takes it back to that time only.
+  Pc::Horloge::AvanceHote(50000);
+  EXPECT_EQ(Pc::Horloge::Maintenant(), repris + 50000);
   Pc::Horloge::OublieArret(10000000);
-  EXPECT_GE(Pc::Horloge::Maintenant(), repris);
+  EXPECT_EQ(Pc::Horloge::Maintenant(), repris + 50000);
+}
+
+// A real wait passes on the paced clock as the host's time passes, not whole when it begins:
+// a look during it (a film started or stopped there) reads the time the window showed, and a
+// run ended inside it (a signal) ends at that time, not at the wait's end.
+TEST_F(HotePendule, ARealWaitPassesOnThePacedClockAsTheHostsTimePasses) {
+  for (const Vitesse vitesse : {Vitesse::Pc386, Vitesse::Pc486}) {
+    Aide::Allume(ReglagesA(vitesse, false));
+    FixeMode(0x0013);
+    const uint64_t debut = Pc::Horloge::Maintenant();
+    std::vector<std::pair<uint64_t, uint64_t>> vus;  // slept so far, the machine's time then
+    pendule->pendant = [&](uint64_t fait) { vus.emplace_back(fait, Pc::Horloge::Maintenant() - debut); };
+    Attente(2000000);
+    pendule->pendant = nullptr;
+    EXPECT_EQ(Pc::Horloge::Maintenant() - debut, 2000000u) << int(vitesse);
+    ASSERT_GE(vus.size(), 19u) << int(vitesse);
+    // Each look as far on as the host's time slept, less the frame the machine may have stood
+    // ahead of the host by when the wait began.
+    for (const auto& [fait, vu] : vus) {
+      EXPECT_LE(vu, fait) << int(vitesse);
+      EXPECT_GE(vu + 1000000 / 70, fait) << int(vitesse);
+    }
+
+    // Ended a second into the wait: the machine's time stands there.
+    const uint64_t avant = Pc::Horloge::Maintenant();
+    pendule->pendant = [](uint64_t fait) {
+      if (fait >= 1000000) throw Pc::FinProcessus{255};
+    };
+    EXPECT_THROW(Attente(2000000), Pc::FinProcessus);
+    pendule->pendant = nullptr;
+    const uint64_t fin = Pc::Horloge::Maintenant() - avant;
+    EXPECT_LE(fin, 1000000u) << int(vitesse);
+    EXPECT_GE(fin, 1000000u - 1000000 / 70) << int(vitesse);
+  }
 }
 
 }  // namespace

@@ -402,11 +402,12 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
       "xdotool windowfocus --sync $fenetre key ctrl+F6; n=0; "
       "until grep -q 'recording a film' erreurs || [ $n -gt 100 ]; do sleep 0.1; n=$((n+1)); done; sleep 0.3; "
       "kill $serveur; wait $run; echo $? >code";
-  // A loaded host's X server may refuse the window, or SDL's look for a display (the program
-  // says so and ends): once more,
-  // up to three times, as the window's other tests do.
+  // A loaded host's X server may refuse the window, or SDL's look for a display, even after the
+  // program's own tries (it says so and ends): once more after a pause that grows, up to three
+  // times, as the window's other tests do.
   std::string erreurs;
   for (int essai = 0; essai < 3; ++essai) {
+    if (essai) std::this_thread::sleep_for(std::chrono::seconds(2 * essai));
     for (const char* nom : {"captures", "film.gif", "erreurs", "sortie", "code", "numero"})
       std::filesystem::remove_all(dossier / nom);
     ASSERT_EQ(std::system(commande.c_str()), 0);

@@ -300,7 +300,7 @@ class FenetreReelle : public ::testing::Test {
   void OuvreFenetre() {
     fenetre_.reset();
     for (int essai = 0; essai < 5 && !fenetre_; ++essai) {
-      if (essai) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (essai) std::this_thread::sleep_for(std::chrono::milliseconds(250 << essai));
       fenetre_ = Pc::CreeFrontalFenetre(reglages_);
     }
     ASSERT_TRUE(fenetre_) << "no window: " << SDL_GetError();

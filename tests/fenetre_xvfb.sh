@@ -10,11 +10,16 @@
 #   echec     a failed run with square pixels: the report stays until a key (and in a Ctrl+F6
 #             film as long), the code kept
 #   ferme     closing the window ends the run with 255
+#   detruite  the window destroyed by another client ends the run as a closed one does
+#   refusee   a window the display refuses (a visual it does not have): asked for, one line
+#             with SDL's reason and 255; only looked for, the run goes on headless with one line
 #   arret     Ctrl+F9 ends the run with 255
 #   vitesse   Ctrl+F12 mid-morph at the default pace: the rest of the morph at the 486's pace
 #   pause     the process stopped for 3 s mid-morph: the machine's clock resumes where it stood
 #   film      FONDU_FILM and a Ctrl+F6 film of a run at the default pace, keys pressed at known
 #             times: each key wait's screen filmed from when the window showed it until the key
+#   pause386, pause486  a Ctrl+F6 film started and stopped inside the 2 s waits, and SIGINT in
+#             one: the film holds each wait as long as the window showed it and ends with the run
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
 PARTIE=$1
@@ -122,8 +127,12 @@ touche "$WID" alt+Return
 verifie_ecran "$WID" plein1.png captures/001-touche.png 4:3
 touche "$WID" alt+Return
 verifie_ecran "$WID" plein2.png captures/001-touche.png 4:3
+# A pace key just before a key wait: the wait's title wins over the pace's two seconds.
+touche "$WID" ctrl+F12
 touche "$WID" space
 attend_fichier captures/002-touche.png || echec "no second key wait"
+sleep 0.2
+titre_est "$WID" "DemoFondu: press a key"
 verifie_ecran "$WID" photo2.png captures/002-touche.png 4:3
 # The check tells screens and shapes apart.
 "$OUTIL" compare photo1.png captures/002-touche.png 4:3 >/dev/null && echec "the check takes text for graphics"
@@ -169,19 +178,42 @@ verifie_duree "The report in the Ctrl+F6 film" "$2" $((k - c))
 [ "$3" -ge 3 ] || echec "the cursor does not blink on the report in the Ctrl+F6 film ($3 frames)"
 }
 
-# Closing the window ends the run at once with code 255 and one line saying so.
+# Closing the window ends the run at once with code 255 and one line saying so: through the
+# window manager's close request (ferme), or the window destroyed by another client (detruite).
 ferme() {
 mkdir "$DOSSIER/ferme" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/ferme/" && cd "$DOSSIER/ferme" || exit 1
-FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures timeout 60 "$PROGRAMME" >sortie.txt 2>erreurs.txt &
 PID=$!
 attend_fichier captures/001-touche.png || echec "no first key wait"
 WID=$(fenetre)
-"$OUTIL" ferme "$WID" || echec "cannot send the close request"
+if [ "${1:-}" = detruite ]; then
+  xdotool windowclose "$WID" || echec "cannot destroy the window"
+else
+  "$OUTIL" ferme "$WID" || echec "cannot send the close request"
+fi
 wait $PID
 code=$?
 [ $code -eq 255 ] || echec "exit code $code after closing the window (255 expected)"
 grep -q 'window was closed' erreurs.txt || echec "no line saying the window was closed"
 [ -s sortie.txt ] && echec "the run went on after the close"
+return 0
+}
+
+# A window SDL cannot make (the visual forced on it does not exist): the line says which call
+# failed and SDL's reason; without FONDU_ECRAN the demo runs headless, said in one line.
+refusee() {
+mkdir "$DOSSIER/refusee" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/refusee/" && cd "$DOSSIER/refusee" || exit 1
+SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_ECRAN=fenetre FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>refus.txt
+code=$?
+[ $code -eq 255 ] || echec "exit code $code for a refused window (255 expected)"
+[ "$(wc -l <refus.txt)" -eq 1 ] && grep -q '^demofondu: FONDU_ECRAN=fenetre: the window could not be opened (SDL_CreateWindow: "' refus.txt ||
+  echec "the refusal is not one line with SDL's reason: $(cat refus.txt)"
+SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>repli.txt
+code=$?
+[ $code -eq 0 ] || echec "exit code $code headless after a refused window: $(cat repli.txt)"
+[ "$(wc -l <repli.txt)" -eq 1 ] && grep -q '^demofondu: no window can open here (the display refused the window: SDL_CreateWindow: "' repli.txt ||
+  echec "going headless is not said in one line: $(cat repli.txt)"
+grep -q '^Durée : ' sortie.txt || echec "no duration line headless"
 return 0
 }
 
@@ -338,9 +370,10 @@ guette_fichier() { attend_fichier "$1" 0.02 3000; }
 # The film's run of frames showing a capture: "start length frames before" in centiseconds.
 montre() { "$OUTIL" film "$1" "$2" | awk '$1 == "capture" && $3 != "absent" { print $3, $4, $5, $6 }'; }
 # verifie_duree WHAT MEASURED EXPECTED: the film showed it as long as the window did, within
-# what polling for the capture and sending the key may add (-10 cs, +30 cs).
+# what polling for the capture and a loaded host's delay in handing the program each key may
+# add or take away (30 cs either way: a fault is a second or more).
 verifie_duree() {
-  [ "$2" -ge $(($3 - 10)) ] && [ "$2" -le $(($3 + 30)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
+  [ "$2" -ge $(($3 - 30)) ] && [ "$2" -le $(($3 + 30)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
   echo "$1: $2 cs, the window $3 cs"
 }
 
@@ -397,6 +430,98 @@ verifie_duree "The duration in the Ctrl+F6 film" "$2" $((k2 - t2))
 return 0
 }
 
+# The key or signal of a pause part came outside the wait it was meant for (the host fell behind).
+hors_attente() {
+  echo "$1" >"$DOSSIER/hors_attente"
+  echo "the host fell behind the PC: $1"
+  exit 1
+}
+# Waits until the host's clock reads $1 (seconds, as maintenant gives).
+attend_jusqua() { while inferieur "$(maintenant)" "$1"; do sleep 0.02; done; }
+# $1 + $2 seconds.
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
+# The film's frames, "start length gray" in centiseconds (gray: 1 or 0).
+images() { "$OUTIL" film "$1" | awk '$1 == "frame" { print $3, $4, ($5 == "gray") }'; }
+# The start of the n-th still gray frame of two seconds (the waits after each picture), in
+# seconds of the machine's time from the run's start.
+pause_n() { images "$1" | awk -v n="$2" '$2 >= 150 && $3 { if (++k == n) { printf "%.2f", $1 / 100; exit } }'; }
+
+# At the 386's or the 486's pace, each picture's 2 s wait is a real wait on the machine's clock,
+# which keeps to the host's from the window's opening: the headless run at that pace says when
+# the waits come. Ctrl+F6 pressed a second into the first wait and again half a second into the
+# second: the film holds the rest of the first and the start of the second as long as the
+# window showed them, and between them exactly what FONDU_FILM's film of the same run shows.
+# Then SIGINT a second into the second wait: the film ends where the run ended, inside it.
+pause_film() {
+allure=$1
+mkdir "$DOSSIER/pause_film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause_film/" && cd "$DOSSIER/pause_film" || exit 1
+reference "$allure"
+p1=$(pause_n reference$allure.gif 1)
+p2=$(pause_n reference$allure.gif 2)
+[ -n "$p1" ] && [ -n "$p2" ] || echec "the headless film at $allure has no two-second waits"
+FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+n=0
+until [ -n "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.02
+done
+t0=$(maintenant)
+WID=$(fenetre)
+attend_jusqua "$(plus "$t0" "$(plus "$p1" 1)")"
+touche "$WID" ctrl+F6
+c1=$(maintenant_cs)
+attend_jusqua "$(plus "$t0" "$(plus "$p2" 0.5)")"
+touche "$WID" ctrl+F6
+c2=$(maintenant_cs)
+finit
+[ -f captures/film-001.gif ] || echec "no Ctrl+F6 film"
+images captures/film-001.gif >ctrl_f6.txt
+# A host slower than the PC (the sanitizers' build under load) puts the machine behind the host's
+# clock, and the wait that follows makes up for it: a key may then come outside the wait. That
+# run proves nothing either way; it is tried again.
+set -- $(head -n 1 ctrl_f6.txt)
+[ "$3" = 1 ] || hors_attente "Ctrl+F6 came after the first wait"
+[ "$2" -ge 50 ] || echec "the Ctrl+F6 film starts with $2 cs of the first wait, the window showed about 100"
+l1=$2
+set -- $(tail -n 1 ctrl_f6.txt)
+[ "$3" = 1 ] || hors_attente "the second Ctrl+F6 came outside the second wait"
+[ "$2" -ge 10 ] && [ "$2" -le 150 ] || echec "the Ctrl+F6 film ends with $2 cs of the second wait, the window showed about 50"
+l2=$2
+d=$(awk '{ s += $2 } END { print s }' ctrl_f6.txt)
+verifie_duree "The Ctrl+F6 film in the waits" "$d" $((c2 - c1))
+# Between the two waits, the machine's time of FONDU_FILM's film of the same run.
+e1=$(images film.gif | awk '$2 >= 150 && $3 { print $1 + $2; exit }')
+s2=$(images film.gif | awk '$2 >= 150 && $3 { if (++k == 2) { print $1; exit } }')
+entre=$((d - l1 - l2))
+[ $((entre - (s2 - e1))) -ge -2 ] && [ $((entre - (s2 - e1))) -le 2 ] ||
+  echec "between the waits the Ctrl+F6 film lasts $entre cs, FONDU_FILM's $((s2 - e1)) cs"
+
+rm -rf captures film.gif
+# A command started in the background by a shell without job control ignores SIGINT: the
+# program is given its default back, as a terminal's Ctrl+C finds it.
+FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_FILM=film.gif env --default-signal=INT "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+PID=$!
+n=0
+until [ -n "$(fenetre)" ]; do
+  n=$((n + 1))
+  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
+  sleep 0.02
+done
+t0=$(maintenant)
+attend_jusqua "$(plus "$t0" "$(plus "$p2" 1)")"
+kill -INT $PID
+wait $PID
+code=$?
+[ $code -eq 130 ] || echec "exit code $code after SIGINT (130 expected)"
+set -- $(images film.gif | tail -n 1)
+[ "$3" = 1 ] || hors_attente "SIGINT came outside the second wait"
+[ "$2" -ge 50 ] && [ "$2" -le 150 ] || echec "the film ends with $2 cs of the second wait, the run ended about 100 cs into it"
+echo "at $allure: the Ctrl+F6 film holds $l1 cs of the first wait and $l2 cs of the second; SIGINT's film ends $2 cs into the second"
+return 0
+}
+
 partie() {
   case $PARTIE in
     internes) internes ;;
@@ -404,6 +529,10 @@ partie() {
     cadence) complet 386 ;;
     echec) echec_affiche ;;
     ferme) ferme ;;
+    detruite) ferme detruite ;;
+    refusee) refusee ;;
+    pause386) pause_film 386 ;;
+    pause486) pause_film 486 ;;
     arret) arret ;;
     vitesse) vitesse ;;
     pause) pause ;;
@@ -412,14 +541,22 @@ partie() {
     *) echo "FAILED: no part $PARTIE"; exit 1 ;;
   esac
 }
-# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display
-# (the program then says so and ends): the part
-# runs again, up to three times; any other failure stands.
+# A loaded virtual X server may refuse a window, or the connection SDL makes to look for a display,
+# even after the program's own tries (it then says so and ends): the part runs again after a
+# pause that grows (2 s, then 4 s), up to three times; any other failure stands.
+# A pause part whose keys came outside the waits (a host slower than the PC) is tried again the
+# same way, and skipped, saying so, when the host never let them land.
 for essai in 1 2 3; do
   (partie) && break
-  grep -qsE 'the window could not be opened|no window can be opened' "$DOSSIER"/*/erreurs.txt || exit 1
-  [ $essai -eq 3 ] && exit 1
-  echo "the X server refused the window: once more"
+  if [ -f "$DOSSIER/hors_attente" ]; then
+    [ $essai -eq 3 ] && { echo "skipped: the host fell behind the PC three times: $(cat "$DOSSIER/hors_attente")"; exit 77; }
+    echo "the keys came outside the waits: once more"
+  else
+    grep -qsE 'the window could not be opened|no window can be opened' "$DOSSIER"/*/erreurs.txt || exit 1
+    [ $essai -eq 3 ] && exit 1
+    echo "the X server refused the window: once more in $((essai * 2)) s"
+    sleep $((essai * 2))
+  fi
   rm -rf "${DOSSIER:?}"/*
 done
 echo "window checks passed: $PARTIE"

@@ -121,6 +121,28 @@ std::vector<uint8_t> BrumeGrise() {
   return rgb;
 }
 
+// The same run, the same film: two headless runs at each pace write films byte for byte alike,
+// the second in a time zone a second away, so that the time of day it starts at differs from
+// the first's by more than the blinking's period (the blinking counts the machine's frames
+// from power-on).
+TEST(Film, TwoIdenticalRunsWriteTheSameFilm) {
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  for (const char* vitesse : {"386", "486"}) {
+    std::string films[2];
+    const char* zones[2] = {"UTC0", "UTC-0:00:01"};
+    for (int i = 0; i < 2; ++i) {
+      const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_VITESSE", vitesse}, {"FONDU_FILM", "film.gif"}, {"TZ", zones[i]}});
+      ASSERT_EQ(r.Code, 0) << r.Erreurs;
+      films[i] = Aide::Lit(dossier / "film.gif");
+      fs::remove(dossier / "film.gif");
+    }
+    ASSERT_GT(films[0].size(), 1000u) << vitesse;
+    EXPECT_TRUE(films[0] == films[1]) << vitesse << ": the films differ (" << films[0].size() << " and "
+                                      << films[1].size() << " bytes)";
+  }
+}
+
 // A headless film at every pace shows each still screen as the PC showed it, for as long: every
 // frame of a second or more is gray (the demo's still screens are: the two pauses, "Fin du
 // fondu", the duration in text mode), the pause before the morph holds the gray Brume the morph

@@ -95,6 +95,7 @@ TEST(Machine, RetracePollingReturnsAtARetraceStart) {
 }
 
 TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
+  const Pc::Horloge::HoteTenu hote;
   Aide::Allume();
   const auto lit = [] { return bool(Pc::LitPort(0x3DA) & 8); };
   const auto phase = [] { return (Pc::Horloge::Maintenant() * 70) % 1000000; };  // millionths of a frame
@@ -119,6 +120,7 @@ TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
 }
 
 TEST(Machine, TickCountFollowsTheClockAndRestartsAtMidnight) {
+  const Pc::Horloge::HoteTenu hote;
   Aide::Allume();
   Aide::RegleHorloge(86400ull * 1000000 - 2000000);  // two seconds before midnight
   const uint32_t avant = Pc::LitDouble({0x40, 0x6C});
@@ -135,6 +137,7 @@ TEST(Machine, TickCountFollowsTheClockAndRestartsAtMidnight) {
 }
 
 TEST(Machine, InstantWaitsMoveTheClockOn) {
+  const Pc::Horloge::HoteTenu hote;
   Aide::Allume();
   const uint64_t avant = Pc::Horloge::Maintenant();
   Pc::Registres r;
@@ -143,8 +146,7 @@ TEST(Machine, InstantWaitsMoveTheClockOn) {
   r.dx = 0x8480;  // 2 000 000 us
   Pc::Interruption(0x15, r);
   const uint64_t apres = Pc::Horloge::Maintenant();
-  EXPECT_GE(apres - avant, 2000000u);
-  EXPECT_LT(apres - avant, 2500000u);
+  EXPECT_EQ(apres - avant, 2000000u);
   EXPECT_FALSE(r.cf);
 }
 

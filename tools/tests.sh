@@ -3,11 +3,35 @@
 # page tools/web.sh builds), the same tests built with Clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer with warnings as errors, and a bounded run of the PCX fuzzer. Exits
 # non-zero on any failure.
+#   tools/tests.sh [--charge [N]]
+# --charge: the same, with every core taken by a CPU hog (stress-ng) all along, then the GCC and
+# sanitizer builds' CTest folders run N times more (2 by default) under it: the suite must pass
+# on a busy machine, where no test may assert on the host's timing.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+charge=0
+tours=0
+if [ "${1:-}" = --charge ]; then
+  charge=1
+  tours=${2:-2}
+  case $tours in '' | *[!0-9]*) echo "tools/tests.sh: --charge takes a number of extra rounds, not '$tours'" >&2; exit 2 ;; esac
+elif [ $# -gt 0 ]; then
+  echo "usage: tools/tests.sh [--charge [N]]" >&2
+  exit 2
+fi
 source "$racine/tools/paquets.sh"
 "$racine/tools/installe_paquets.sh" "${PAQUETS_TESTS[@]}"
 travaux=$(( $(nproc) > 1 ? $(nproc) : 1 ))
+# The builds and CTest take at most this many jobs (FONDU_TRAVAUX): a shared machine keeps
+# cores for others.
+travaux=${FONDU_TRAVAUX:-$travaux}
+if [ $charge -eq 1 ]; then
+  # One CPU hog a core, for as long as this script runs.
+  stress-ng --cpu "$(nproc)" --quiet &
+  charge_pid=$!
+  trap 'kill $charge_pid 2>/dev/null; wait $charge_pid 2>/dev/null' EXIT
+  echo "== Under load: stress-ng --cpu $(nproc) (pid $charge_pid)" >&2
+fi
 sautes=()  # what did not run, and why: said at the end
 
 # Notes the tests a ctest run in build folder $1 skipped, with the reason each one gave (a
@@ -74,6 +98,12 @@ if [ -x "$racine/tools/fuzz.sh" ]; then
 else
   sautes+=("PCX fuzzer: not run (tools/fuzz.sh is missing)")
 fi
+for tour in $(seq 1 $tours); do
+  echo "== Under load, once more ($tour of $tours): the GCC and sanitizer tests" >&2
+  ctest --test-dir "$racine/build-tests" --output-on-failure -j"$travaux"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$racine/build-asan" --output-on-failure -j"$travaux"
+done
 if [ ${#sautes[@]} -gt 0 ]; then
   echo "== Not run here, and why" >&2
   printf '  %s\n' "${sautes[@]}" >&2

@@ -12,7 +12,7 @@
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/rendu.h"
-#include "platform/materiel/trames.h"
+#include "platform/materiel/horloge.h"
 #include "platform/materiel/video.h"
 
 namespace Pc::Film {
@@ -261,7 +261,7 @@ bool Enregistreur::Ouvre(const std::string& chemin, uint64_t instant, std::strin
   return true;
 }
 
-void Enregistreur::Regarde(uint64_t instant) { etat_->Regarde(instant, uint64_t(Trames::De(int64_t(instant)))); }
+void Enregistreur::Regarde(uint64_t instant) { etat_->Regarde(instant, Horloge::TrameDepuisAllumage(instant)); }
 
 bool Enregistreur::Ferme(uint64_t instant, std::string& erreur) {
   std::string chemin;

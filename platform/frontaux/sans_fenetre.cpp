@@ -8,5 +8,6 @@ std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages&) { return nullptr; }
 bool FenetrePossible() { return false; }
 void PasseAuProgrammeFenetre(char**) {}
 std::string RaisonSansFenetre() { return "built without the SDL2 window"; }
+std::string RaisonFenetreRefusee() { return {}; }
 
 }  // namespace Pc

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "platform/materiel/trames.h"
 
@@ -22,6 +23,10 @@ constexpr uint64_t MicrosParJour = 86400ull * 1000000ull;
 constexpr int64_t MicrosAttenteTouche = 2000000;
 // 1193182 / 65536 ticks a second: the tick count at a time t is t * Hertz / MicrosParTick.
 constexpr int64_t Hertz = 1193182, MicrosParTick = 65536ll * 1000000;
+
+// The host's steady clock, or the reading a test holds it at (tests/aide/machine.h).
+std::optional<Stable::time_point> hoteTenu;
+Stable::time_point MaintenantHote() { return hoteTenu ? *hoteTenu : Stable::now(); }
 
 uint64_t HeureLocale() {
   const auto maintenant = std::chrono::system_clock::now();
@@ -113,13 +118,13 @@ class HorlogeHote final : public Mecanisme {
 
  private:
   uint64_t Brut() const {
-    const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(Stable::now() - allumage_);
+    const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(MaintenantHote() - allumage_);
     return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
   }
 
   Commun c_;
   uint64_t depuisMinuit_;
-  Stable::time_point allumage_ = Stable::now();
+  Stable::time_point allumage_ = MaintenantHote();
   mutable uint64_t donne_;  // the latest time the clock gave (switched to: the other clock's)
   int64_t decalage_ = 0;
   // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
@@ -136,11 +141,11 @@ class HorlogeCadencee final : public Mecanisme {
       : c_(c), ticksOrigine_(TickDe(depuisMinuit)) {
     origine_ = (uint64_t(ticksOrigine_) * MicrosParTick + Hertz - 1) / Hertz;
     ecoule_ = auDebutDuTick ? 0 : (int64_t(depuisMinuit % MicrosParJour) - int64_t(origine_)) * 1000;
-    allumage_ = Stable::now() - std::chrono::nanoseconds(ecoule_);
+    allumage_ = MaintenantHote() - std::chrono::nanoseconds(ecoule_);
     PlaceRetrace();
   }
 
-  uint64_t Maintenant() const override { return uint64_t(int64_t(origine_) + DivisionEntiere(ecoule_, 1000)); }
+  uint64_t Maintenant() const override { return uint64_t(int64_t(origine_) + DivisionEntiere(Ecoule(), 1000)); }
   uint32_t Ticks() const override {
     const int64_t t = ticksOrigine_ + DivisionEntiere(DivisionEntiere(ecoule_, 1000) * Hertz, MicrosParTick);
     const int64_t jour = t % TicksParJour;
@@ -148,7 +153,30 @@ class HorlogeCadencee final : public Mecanisme {
   }
   // 70 frames a second from the clock's start, each opening with its retrace.
   bool SondeRetrace() override { return Trames::EnRetrace(ecoule_, Trames::Nano); }
-  void Attend(uint64_t microsecondes) override { AjouteCout(microsecondes * 1000); }
+  void Attend(uint64_t microsecondes) override {
+    if (c_.instantanees) {
+      AjouteCout(microsecondes * 1000);
+      return;
+    }
+    // A real wait passes on the machine's clock as the host's time passes, not whole when it
+    // begins: what the front end does meanwhile (a film started or stopped, a signal that ends
+    // the run) happens at the machine time the window showed then.
+    finAttente_ = ecoule_ + int64_t(microsecondes) * 1000;
+    struct Fin {
+      HorlogeCadencee& h;
+      ~Fin() {
+        if (h.finAttente_ < 0) return;
+        h.ecoule_ = h.Ecoule();  // where the run ended inside the wait
+        h.finAttente_ = -1;
+        h.PlaceRetrace();
+      }
+    } fin{*this};
+    const int64_t avance = finAttente_ - EcouleHote();
+    if (avance > 0) c_.frontal->Attend(uint64_t(avance + 999) / 1000);
+    ecoule_ = finAttente_;
+    finAttente_ = -1;
+    if (ecoule_ >= prochaineRetrace_) PasseRetrace();
+  }
   void PasseAttenteTouche() override {
     if (!c_.instantanees) return;
     // The next retrace presents the screen the wait shows (a window sees it); the rest of the
@@ -170,15 +198,20 @@ class HorlogeCadencee final : public Mecanisme {
     PlaceRetrace();
   }
   void CaleHoteSurMachine() override {
-    if (!c_.instantanees) allumage_ = Stable::now() - std::chrono::nanoseconds(ecoule_);
+    if (!c_.instantanees) allumage_ = MaintenantHote() - std::chrono::nanoseconds(ecoule_);
   }
   // The machine's own time only moves with charges and waits: the host's time it is held to
   // moves on instead.
   void OublieArret(uint64_t microsecondes) override { allumage_ += std::chrono::microseconds(microsecondes); }
 
  private:
+  // The machine's time: inside a real wait, the host's as it passes, up to the wait's end.
+  int64_t Ecoule() const {
+    if (finAttente_ < 0) return ecoule_;
+    return std::clamp(EcouleHote(), ecoule_, finAttente_);
+  }
   int64_t EcouleHote() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Stable::now() - allumage_).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(MaintenantHote() - allumage_).count();
   }
   void PlaceRetrace() {
     prochaineRetrace_ = Trames::Debut(Trames::De(ecoule_, Trames::Nano) + 1, Trames::Nano);
@@ -200,6 +233,7 @@ class HorlogeCadencee final : public Mecanisme {
   uint64_t origine_ = 0;  // microseconds after midnight of the tick the clock started in
   int64_t ecoule_ = 0;
   int64_t prochaineRetrace_ = 0;
+  int64_t finAttente_ = -1;  // inside a real wait: where it ends
   Stable::time_point allumage_;
 };
 
@@ -215,12 +249,19 @@ struct Etat {
   bool cadencee;
   std::unique_ptr<Mecanisme> mecanisme;
   uint64_t derniereAttente = 0;
+  uint64_t allumage = 0;  // the machine's time at power-on: its frames count from there
 };
 
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
-  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0});
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0, 0});
   e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
+  e->allumage = e->mecanisme->Maintenant();
   return e;
+}
+
+uint64_t TrameDepuisAllumage(uint64_t instant) {
+  const uint64_t allumage = Actuel().allumage;
+  return instant > allumage ? uint64_t(Trames::De(int64_t(instant - allumage))) : 0;
 }
 
 void Bascule(bool cadencee) {
@@ -252,6 +293,11 @@ void OublieArret(uint64_t microsecondes) { Actuel().mecanisme->OublieArret(micro
 void Decale(int64_t microsecondes) {
   Etat& e = Actuel();
   e.mecanisme = Mecanisme_(e.commun, e.cadencee, uint64_t(int64_t(e.mecanisme->Maintenant()) + microsecondes), false);
+}
+// The host's clock held still by a test, and moved on by it alone.
+void TiensHote(bool tenu) { hoteTenu = tenu ? std::optional(Stable::now()) : std::nullopt; }
+void AvanceHote(uint64_t microsecondes) {
+  if (hoteTenu) *hoteTenu += std::chrono::microseconds(microsecondes);
 }
 
 }  // namespace Pc::Horloge

@@ -27,6 +27,10 @@ void Bascule(bool cadencee);
 
 // Microseconds since the host's local midnight at power-on, on the machine's clock.
 uint64_t Maintenant();
+// The VGA frame an instant of the machine's clock falls in, counted from power-on: what the
+// cursor's and the text's blinking count, so that two identical runs blink alike whatever the
+// time of day they started at.
+uint64_t TrameDepuisAllumage(uint64_t instant);
 // BIOS tick count: ticks since midnight at 1193182/65536 per second, restarting at midnight.
 uint32_t Ticks();
 // A read of port 3DAh (bit 3): true during the vertical retrace, 70 frames a second

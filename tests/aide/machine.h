@@ -28,3 +28,14 @@ inline void DemandeVitesse(Pc::Cadence::Vitesse vitesse) {
 }
 
 }  // namespace Aide
+
+namespace Pc::Horloge {
+// The host's clock held for as long as the object lives: a test of the machine's clock reads
+// what the test made it, however busy the host.
+struct HoteTenu {
+  HoteTenu() { TiensHote(true); }
+  ~HoteTenu() { TiensHote(false); }
+  HoteTenu(const HoteTenu&) = delete;
+  HoteTenu& operator=(const HoteTenu&) = delete;
+};
+}  // namespace Pc::Horloge

@@ -1,5 +1,8 @@
 // The front-end choice of a program that links the window itself (the window program, the
 // tests, the benchmarks): it opens its windows and hands nothing on.
+#include <cstdlib>
+
+#include "platform/frontaux/fenetre/entree.h"
 #include "platform/frontaux/fenetre/fenetre.h"
 #include "platform/frontaux/frontaux.h"
 
@@ -7,8 +10,12 @@ namespace Pc {
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) { return Moniteur::CreeFrontal(reglages); }
 bool FenetrePossible() { return Moniteur::Possible(); }
-void PasseAuProgrammeFenetre(char**) {}
+// Started only to see that it can start (chargeur_fenetre.cpp): it can.
+void PasseAuProgrammeFenetre(char**) {
+  if (std::getenv(Moniteur::Sonde)) std::_Exit(0);
+}
 std::string RaisonSansFenetre() { return "no display reachable"; }
+std::string RaisonFenetreRefusee() { return Moniteur::RaisonRefus(); }
 
 }  // namespace Pc
 

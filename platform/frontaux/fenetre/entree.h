@@ -7,4 +7,7 @@
 namespace Pc::Moniteur {
 // The window program's file name, beside the program or in its installed library folder.
 inline constexpr const char* NomProgramme = "demofondu-fenetre";
+// Set in the environment of the window program started only to see that it can start: it ends
+// at once with 0.
+inline constexpr const char* Sonde = "DEMOFONDU_SONDE";
 }  // namespace Pc::Moniteur

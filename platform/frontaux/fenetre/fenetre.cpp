@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/frontaux/captures.h"
@@ -250,6 +251,15 @@ class FrontalFenetre final : public Frontal {
     SDL_UpdateWindowSurface(fenetre_);
   }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // The X window under the SDL one (0 on another display server).
+  Window FenetreX() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(fenetre_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+  }
+#endif
+
   // The size the window really has on the display. Without a window manager a fullscreen
   // request changes nothing on the X server, yet SDL takes the window for desktop-sized (and
   // still does after leaving fullscreen) and sizes its surface so; the server's word is the
@@ -270,9 +280,11 @@ class FrontalFenetre final : public Frontal {
   }
 
  private:
-  // While the title says the pace, it keeps saying it; the wait shows once that is over.
+  // While the title says the pace, it keeps saying it, until a key wait begins: that the
+  // program waits for a key is what the user must see first.
   void Intitule(bool attente) {
     enAttente_ = attente;
+    if (attente) titreVitesse_ = false;
     if (!titreVitesse_) SDL_SetWindowTitle(fenetre_, attente ? TitreAttente : Titre);
   }
 
@@ -378,6 +390,15 @@ class FrontalFenetre final : public Frontal {
       case SDL_KEYDOWN:
         Appui(e.key.keysym, e.key.repeat != 0);
         break;
+#if defined(SDL_VIDEO_DRIVER_X11)
+      case SDL_SYSWMEVENT:
+        // The window destroyed by another client (not closed through the window manager): SDL
+        // says nothing of it, and the run would go on unseen, waiting for keys nobody can press.
+        if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+            e.syswm.msg->msg.x11.event.xdestroywindow.window == FenetreX())
+          ferme_ = true;
+        break;
+#endif
       case SDL_TEXTINPUT:
         // The text the host's layout typed for the key just pressed: its real character.
         if (texteAttendu_ && !file_.Vide())
@@ -521,6 +542,30 @@ class ErreursSdlTues {
   const int garde_;
 };
 
+// Set while the video subsystem Possible started is kept for the window CreeFrontal opens.
+bool videoGardee = false;
+
+// A display server named by a local X socket that exists: one is there, and a connection it
+// refuses is a busy server's, not a missing one's.
+bool ServeurXPresent() {
+  const char* d = std::getenv("DISPLAY");
+  if (!d || d[0] != ':') return false;
+  const std::string numero(d + 1, std::strcspn(d + 1, "."));
+  if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos) return false;
+  return access(("/tmp/.X11-unix/X" + numero).c_str(), F_OK) == 0;
+}
+
+// Starts SDL's video, trying again after a growing pause while a busy server refuses the
+// connection (a loaded X server resets or turns away connections that come in quick
+// succession); a display that is not there is not waited for.
+bool DemarreVideo(bool attendreServeur) {
+  for (int pause = 25;; pause *= 2) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (pause > 800 || (!attendreServeur && !ServeurXPresent())) return false;
+    SDL_Delay(Uint32(pause));
+  }
+}
+
 }  // namespace
 
 bool Moniteur::Possible() {
@@ -528,18 +573,39 @@ bool Moniteur::Possible() {
     if (!EcranNomme()) return false;
     PrepareSdl();
     const ErreursSdlTues silence;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!DemarreVideo(false)) return false;
     const bool ecran = PiloteVisible(SDL_GetCurrentVideoDriver()) && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Kept for the window: the display is not left and joined again at once, which a busy
+    // server may refuse.
+    if (ecran)
+      videoGardee = true;
+    else
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ecran;
   }();
   return possible;
 }
 
+namespace {
+// Why the last window could not open, in SDL's words.
+std::string raisonRefus;
+// SDL's reason for the call that just failed, quoted printably and bounded: one line.
+void NoteRefus(const char* appel) {
+  const char* sdl = SDL_GetError();
+  raisonRefus = std::string(appel) + ": \"" + CiteValeur(sdl && *sdl ? sdl : "no reason given") + "\"";
+}
+}  // namespace
+
+std::string Moniteur::RaisonRefus() { return raisonRefus; }
+
 std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   PrepareSdl();
   std::optional<ErreursSdlTues> silence(std::in_place);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  raisonRefus.clear();
+  if (!std::exchange(videoGardee, false) && !DemarreVideo(true)) {
+    NoteRefus("SDL_InitSubSystem");
+    return nullptr;
+  }
   // 960x720 (three times a 320x240 picture) unless the desktop is smaller; then the largest
   // 4:3 size that fits in it.
   int largeur = 960, hauteur = 720;
@@ -549,13 +615,22 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
     largeur = p.Largeur;
     hauteur = p.Hauteur;
   }
-  SDL_Window* fenetre = SDL_CreateWindow(Titre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, largeur,
-                                         hauteur, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* fenetre = nullptr;
+  for (int pause = 25; !fenetre; pause *= 2) {
+    fenetre = SDL_CreateWindow(Titre, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, largeur, hauteur,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (fenetre || pause > 800) break;
+    SDL_Delay(Uint32(pause));  // a busy server's refusal: once more, later
+  }
   if (!fenetre) {
+    NoteRefus("SDL_CreateWindow");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(fenetre, 160, 120);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for a window destroyed from outside
+#endif
   silence.reset();
   auto frontal = std::make_unique<FrontalFenetre>(reglages, fenetre);
   frontal->MesureFenetre();

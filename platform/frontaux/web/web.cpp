@@ -292,6 +292,7 @@ bool FenetrePossible() { return PageAEcran(); }
 void PasseAuProgrammeFenetre(char**) {}
 // Run outside a page (under Node), the program has no screen to show.
 std::string RaisonSansFenetre() { return "no canvas to draw on (run outside the page)"; }
+std::string RaisonFenetreRefusee() { return {}; }
 
 std::unique_ptr<Frontal> CreeFrontalFenetre(const Reglages& reglages) {
   if (!PageAEcran()) return nullptr;
