@@ -122,9 +122,10 @@ std::string TexteAide() {
          "  --           ends the options (a picture named -x.jpg)\n"
          "\n"
          "Settings, from the environment. An empty value counts as unset; words are taken\n"
-         "with or without their French accents (fenêtre, hôte); a FONDU_ variable that is\n"
-         "no setting gets a warning naming the nearest one. A value that cannot be used\n"
-         "ends the run before the demo starts, with one line and exit code 255.\n" +
+         "in French with or without their accents (fenêtre, hôte) or in English; a FONDU_\n"
+         "variable that is no setting gets a warning naming the nearest one, if one is\n"
+         "close. A value that cannot be used ends the run before the demo starts, with\n"
+         "one line and exit code 255.\n" +
          TexteAideReglages() +
          "\n"
          "Keys in the window (the demo waits for a key at the end of the morph and after\n"

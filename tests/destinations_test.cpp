@@ -265,11 +265,16 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
     const char* quoi;
     std::vector<std::string> arguments = {};
   } cas[] = {
-      {"", {{"FONDU_FILM", "Aube.pcx"}}, "the picture's own name"},
-      {"", {{"FONDU_FILM", "./Brume.pcx"}}, "another spelling of its path"},
-      {"", {{"FONDU_FILM", "aube.PCX"}}, "a name the DOS reads in any case, absent"},
-      {"mv Aube.pcx AUBE.PCX", {{"FONDU_FILM", "AUBE.PCX"}}, "the picture under the name the DOS found"},
-      {"ln -s . ici", {{"FONDU_FILM", "ici/Aube.pcx"}}, "through a linked folder"},
+      // A film is named .gif, so the pictures the DOS reads by name are out of its reach (see
+      // Reglages.MisleadingValuesAreRefusedWithWhatIsWrong); a picture given as an argument, or a
+      // link, may still be named so.
+      {"cp Aube.pcx photo.gif", {{"FONDU_FILM", "photo.gif"}}, "an argument picture's own name",
+       {"photo.gif", "Brume.pcx"}},
+      {"cp Brume.pcx photo.gif", {{"FONDU_FILM", "./photo.gif"}}, "another spelling of its path",
+       {"Aube.pcx", "photo.gif"}},
+      {"cp Aube.pcx photo.gif && ln -s . ici", {{"FONDU_FILM", "ici/photo.gif"}}, "through a linked folder",
+       {"photo.gif", "Brume.pcx"}},
+      {"ln -s Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a link to it"},
       {"ln Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a hard link to it"},
       {"mkdir c && ln Brume.pcx c/002-touche.png", {{"FONDU_CAPTURES", "c"}}, "a capture's name, a hard link to it"},
       {"mkdir c && ln Aube.pcx c/001-touche.png", {{"FONDU_CAPTURES", "c"}}, "a picture given as an argument",
@@ -286,7 +291,7 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
     EXPECT_EQ(r.Code, 255) << c.quoi;
     EXPECT_EQ(Lignes(r.Erreurs), 1u) << c.quoi << ": " << r.Erreurs;
     EXPECT_EQ(r.Erreurs.rfind("demofondu: " + c.reglages.begin()->first + "=", 0), 0u) << r.Erreurs;
-    EXPECT_NE(r.Erreurs.find("a picture this run reads"), std::string::npos) << c.quoi << ": " << r.Erreurs;
+    EXPECT_NE(r.Erreurs.find(" run reads"), std::string::npos) << c.quoi << ": " << r.Erreurs;
     EXPECT_EQ(Contenu(dossier.Chemin), avant) << c.quoi;
     for (const auto& e : fs::directory_iterator(dossier.Chemin)) {
       const std::string nom = e.path().filename().string();

@@ -197,6 +197,21 @@ TEST_F(DosFichiers, ShortReadStopsWithRuntimeError100) {
   EXPECT_NE(Aide::Rangee(0).find("Runtime error 100."), std::string::npos);
 }
 
+// The runtime's stop says only its number; the host's standard error also names the short file,
+// in English, once, and for either picture.
+TEST(PhotoCourte, AnEmptyPictureStopsWithRuntimeError100AndALineNamingIt) {
+  for (const char* nom : {"Aube.pcx", "Brume.pcx"}) {
+    Aide::Dossier dossier;
+    Aide::CopieImages(dossier.Chemin);
+    Aide::Ecrit(dossier.Chemin / nom, "");
+    const auto r = Aide::Lance(dossier.Chemin, {});
+    EXPECT_EQ(r.Code, 100) << nom;
+    EXPECT_EQ(r.Erreurs, std::string("demofondu: ") + nom +
+                             " is too short: 128 bytes read at byte 0, of which the file holds 0\nRuntime error 100.\n")
+        << nom;
+  }
+}
+
 TEST_F(DosFichiers, ClosedFileStopsWithRuntimeError103) {
   Pc::Dos::Fichier f;
   Pc::Dos::Assigne(f, "dix.bin");

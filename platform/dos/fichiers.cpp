@@ -274,7 +274,11 @@ void LitBloc(Fichier& f, void* destination, uint32_t n) {
   o.Position += lus;
   // The bytes came off the period disk, at its rate when the machine is paced.
   Cadence::LectureDisque(lus);
-  if (lus < n) ArretExecution(100);
+  // The runtime says only its number; the host's reader is told which file was short.
+  if (lus < n)
+    ArretExecution(100, Cp437::Imprimable(std::string_view(f.Nom).substr(0, f.Nom.find('\0')), Cp437::LongueurCitee) +
+                            " is too short: " + std::to_string(n) + " bytes read at byte " +
+                            std::to_string(o.Position - lus) + ", of which the file holds " + std::to_string(lus));
 }
 
 void Positionne(Fichier& f, int32_t position) {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "platform/frontaux/destination.h"
@@ -145,14 +145,28 @@ bool VerifieCaptures(const fs::path& chemin, std::vector<fs::path>& aFaire, std:
   return true;
 }
 
+// A name a capture takes: three digits or more, "-touche" or "-fin", ".png" or ".texte". Read by
+// hand: <regex> alone costs a run's start-up more than reading every setting does.
+bool EstNomCapture(std::string_view nom) {
+  std::size_t chiffres = 0;
+  while (chiffres < nom.size() && nom[chiffres] >= '0' && nom[chiffres] <= '9') ++chiffres;
+  if (chiffres < 3) return false;
+  nom.remove_prefix(chiffres);
+  for (const std::string_view genre : {"-touche.", "-fin."})
+    if (nom.starts_with(genre)) {
+      nom.remove_prefix(genre.size());
+      return nom == "png" || nom == "texte";
+    }
+  return false;
+}
+
 // The captures folder, once made: no capture's name there taken by anything but a regular file
 // or by a picture of the run, a file can be made in it.
 bool VerifieCapturesFaites(const fs::path& chemin, const Entrees& protegees, std::string& raison) {
   std::error_code e;
-  static const std::regex NomCapture("[0-9]{3,}-(touche|fin)\\.(png|texte)");
   for (fs::directory_iterator it(chemin, e), fin; !e && it != fin; it.increment(e)) {
     const std::string nom = it->path().filename().string();
-    if (!std::regex_match(nom, NomCapture)) continue;
+    if (!EstNomCapture(nom)) continue;
     std::string pourquoi = Irremplacable(it->path().string());
     if (pourquoi.empty()) pourquoi = protegees.Prise(it->path().string());
     if (!pourquoi.empty()) {

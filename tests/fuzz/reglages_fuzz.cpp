@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -84,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string nom = it->second;
     for (char& c : nom)
       if (c == '/') c = '_';
+    // Most film names get the .gif the setting asks for, so that the fuzzer reaches what is
+    // checked after the name too; those starting with an odd byte keep theirs.
+    if (std::string_view(variable) == "FONDU_FILM" && (nom.empty() || (nom[0] & 1) == 0)) nom += ".gif";
     it->second = Prive() + "/d" + nom;
     confine = true;
   }

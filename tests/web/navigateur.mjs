@@ -459,7 +459,7 @@ try {
     await Fin(nul);
     const ligneNul = await nul.evaluate(() => window.fondu.erreurs.join('\n'));
     Verifie(await nul.evaluate(() => window.fondu.code) === 255 &&
-            ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote'",
+            ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote' ('host')",
       `a NUL in a value is refused before the program starts (${JSON.stringify(ligneNul)})`);
     await nul.close();
 

@@ -90,11 +90,11 @@ function(fondu_site_web cible)
     DEPENDS ${FONDU_HOTE_DIR}/icone
     COMMENT "Drawing the page's icon")
   # What the page links to: the README rendered (its anchors as a forge makes them) with the
-  # pictures it shows, the licence, and the source as a tarball of the checked-out commit.
+  # pictures it shows and the glossary it links to, the licence, and the source as a tarball of the checked-out commit.
   find_program(FONDU_CMARK cmark REQUIRED DOC "cmark, which renders the README the page serves")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(images_readme demofondu.gif fin-du-fondu.png fenetre.png images-exemple.png)
-  set(sortie_readme ${FONDU_SITE_DIR}/README.html ${FONDU_SITE_DIR}/LICENSE.txt)
+  set(sortie_readme ${FONDU_SITE_DIR}/README.html ${FONDU_SITE_DIR}/LICENSE.txt ${FONDU_SITE_DIR}/docs/GLOSSARY.html)
   foreach(image IN LISTS images_readme)
     list(APPEND sortie_readme ${FONDU_SITE_DIR}/docs/${image})
   endforeach()
@@ -104,9 +104,11 @@ function(fondu_site_web cible)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}/docs
     COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/README.md
             ${FONDU_SITE_DIR}/README.html
+    COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md
+            ${FONDU_SITE_DIR}/docs/GLOSSARY.html Glossary ../index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${FONDU_SITE_DIR}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${sources_images} ${FONDU_SITE_DIR}/docs/
-    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${sources_images}
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md ${CMAKE_SOURCE_DIR}/LICENSE ${sources_images}
             ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py
     COMMENT "Rendering the README for the page")
   # Made at every build, from the commit checked out (what git archive sees), written aside.
