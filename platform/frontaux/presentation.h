@@ -1,11 +1,17 @@
-// What the window and the page share: their own 70 Hz frames on the host's clock, and the 16
-// keys the BIOS buffer held. Plain C++, so that both front ends count and queue alike.
+// What the window and the page share: their own 70 Hz frames on the host's clock, the picture
+// each frame shows, the pace keys, the rule that tells a stall of the host's, the 4:3
+// enlargement of a screenshot, and the 16 keys the BIOS buffer held. Plain C++, so that both
+// front ends count, draw and queue alike; each keeps only its host's calls.
 #pragma once
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
+#include "platform/frontaux/rendu.h"
+#include "platform/materiel/cadence.h"
 #include "platform/materiel/touche.h"
 #include "platform/materiel/trames.h"
 
@@ -34,6 +40,44 @@ class HorlogeTrames {
 
   Instant origine_, prochaine_;
 };
+
+// The front end was given no host time for this long, or longer, past a wake-up it asked for
+// or since its last frame: the host stopped it (kill -STOP, a hidden tab, a suspended laptop, a
+// wait that woke far too late). Seven frames: later than a loaded host wakes a program it runs,
+// shorter than any stall a person notices.
+constexpr Instant Arret = std::chrono::milliseconds(100);
+constexpr Instant UneTrame = Instant(Trames::Nano / Trames::ParSeconde);
+// Whether a wake-up retard late (or a gap with no sign of life) was a stall of the host's.
+constexpr bool EstArret(Instant retard) { return retard >= Arret; }
+
+// The picture of each frame: the cursor and blinking text at the frame's phase, drawn only when
+// the screen differs from the last frame drawn.
+class Images {
+ public:
+  // A frame begins: its number sets the cursor's and the blinking's phase.
+  void Compte() { ++trames_; }
+  // Draws the screen as 0RGB words into Mots() when it changed since the last frame drawn (or
+  // always, with force); autre is what else the picture depends on (the window's visible size).
+  // False when nothing is drawn: unchanged, or a mode with no picture.
+  bool Dessine(bool force, uint32_t autre = 0);
+  const std::vector<uint32_t>& Mots() const { return mots_; }
+  int Largeur() const { return largeur_; }
+  int Hauteur() const { return hauteur_; }
+
+ private:
+  unsigned trames_ = 0;
+  Rendu::EcranVu vu_;  // what the last frame drawn showed
+  std::vector<uint32_t> mots_;
+  int largeur_ = 0, hauteur_ = 0;
+};
+
+// Ctrl+F11 (plusVite false) and Ctrl+F12: the machine's pace one step slower or faster (the
+// same at the ends), from the program's next access through the machine. A held key (repetee)
+// steps once: none then. Never a key for the program.
+std::optional<Cadence::Vitesse> ChangeVitesse(bool plusVite, bool repetee);
+
+// The screen as a screenshot saves it, enlarged to the monitor's 4:3 shape.
+Rendu::Image Agrandie(const Rendu::Image& image);
 
 // The BIOS keyboard buffer held 16 keys; more are dropped, as the PC beeped and dropped them.
 class FileTouches {

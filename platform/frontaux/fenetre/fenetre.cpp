@@ -48,12 +48,6 @@ constexpr const char* Titre = "DemoFondu";
 constexpr const char* TitreAttente = "DemoFondu: press a key";
 // How long the title says the pace after a pace key.
 constexpr auto DureeTitreVitesse = std::chrono::seconds(2);
-// The window program was given no host time for this long, or longer, past a wake-up it asked
-// for or since its last frame: the host stopped it (kill -STOP, a suspended laptop, a wait that
-// woke far too late). Seven frames, as in the page: later than a loaded host wakes a program
-// it runs, shorter than any stall a person notices.
-constexpr auto Arret = std::chrono::milliseconds(100);
-constexpr auto UneTrame = std::chrono::nanoseconds(Trames::Nano / Trames::ParSeconde);
 
 // Set when the process is continued after a stop (SIGCONT); the window takes it at its next
 // frame.
@@ -203,23 +197,18 @@ class FrontalFenetre final : public Frontal {
       titreVitesse_ = false;
       Intitule(enAttente_);
     }
-    ++trames_;
+    images_.Compte();
     Enregistrement::RegardeTrame();
-    const bool curseur = Rendu::CurseurVisible(trames_);
-    const bool clignotement = Rendu::ClignotementVisible(trames_);
     SDL_Surface* surface = SDL_GetWindowSurface(fenetre_);
     if (!surface) return;
-    // A screen that has not changed is not drawn again: waiting then costs next to nothing.
     // The picture fits what the display really shows of the window, which may be less than
     // the surface SDL made (see MesureFenetre).
     const int visibleL = dessinable_.x > 0 ? std::min(surface->w, dessinable_.x) : surface->w;
     const int visibleH = dessinable_.y > 0 ? std::min(surface->h, dessinable_.y) : surface->h;
-    if (!vu_.Change(curseur, clignotement, uint32_t(visibleL) << 16 | uint32_t(visibleH)) && !force && !aRedessiner_)
-      return;
-    aRedessiner_ = false;
-    int largeur = 0, hauteur = 0;
-    Rendu::ImageEcranMots(source_, largeur, hauteur, curseur, clignotement);
-    if (largeur <= 0 || hauteur <= 0) return;
+    const bool dessinee = images_.Dessine(force || aRedessiner_, uint32_t(visibleL) << 16 | uint32_t(visibleH));
+    aRedessiner_ = aRedessiner_ && !dessinee;
+    if (!dessinee) return;
+    const int largeur = images_.Largeur(), hauteur = images_.Hauteur();
     // Pixels laid out as 0RGB words are drawn straight in; any other layout goes through a
     // surface of that kind and a converting blit.
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
@@ -238,7 +227,7 @@ class FrontalFenetre final : public Frontal {
     if (SDL_MUSTLOCK(cible)) SDL_LockSurface(cible);
     const size_t pas = size_t(cible->pitch) / 4;
     auto* pixels = static_cast<uint32_t*>(cible->pixels);
-    echelle_.Applique(source_.data(), pixels + size_t(place.Y) * pas + size_t(place.X), pas);
+    echelle_.Applique(images_.Mots().data(), pixels + size_t(place.Y) * pas + size_t(place.X), pas);
     if (SDL_MUSTLOCK(cible)) SDL_UnlockSurface(cible);
     // Black bars around the picture.
     const SDL_Rect barres[4] = {{0, 0, cible->w, place.Y},
@@ -290,8 +279,8 @@ class FrontalFenetre final : public Frontal {
 
   // Ctrl+F11 and Ctrl+F12: the machine's pace one step slower or faster (the same at the ends),
   // from the program's next access through the machine; the title says it for two seconds.
-  void ChangeVitesseDUnPas(bool plusVite) {
-    SDL_SetWindowTitle(fenetre_, TitreDe(Cadence::ChangeVitesseDUnPas(plusVite)).c_str());
+  void DitVitesse(Cadence::Vitesse vitesse) {
+    SDL_SetWindowTitle(fenetre_, TitreDe(vitesse).c_str());
     titreVitesse_ = true;
     finTitreVitesse_ = Montre::now() + DureeTitreVitesse;
   }
@@ -307,8 +296,8 @@ class FrontalFenetre final : public Frontal {
   void VerifieReprise(Montre::time_point t) {
     if (repris) {
       repris = 0;
-      const auto ecart = t - enVie_ - UneTrame;
-      if (ecart >= Arret) OublieArret(ecart);
+      const auto ecart = t - enVie_ - Presentation::UneTrame;
+      if (Presentation::EstArret(ecart)) OublieArret(ecart);
     }
     enVie_ = t;
   }
@@ -352,7 +341,7 @@ class FrontalFenetre final : public Frontal {
   }
   void Reveil(Montre::time_point prevu) {
     const auto t = Montre::now();
-    if (t - prevu >= Arret) {
+    if (Presentation::EstArret(t - prevu)) {
       OublieArret(t - prevu);
       repris = 0;  // the stop, if one it was, is measured
     }
@@ -419,9 +408,9 @@ class FrontalFenetre final : public Frontal {
       MesureFenetre();
       return;
     }
-    // The machine's pace keys, never the program's; a held key steps once.
+    // The machine's pace keys, never the program's.
     if ((k.scancode == SDL_SCANCODE_F11 || k.scancode == SDL_SCANCODE_F12) && (mod & KMOD_CTRL)) {
-      if (!repetee) ChangeVitesseDUnPas(k.scancode == SDL_SCANCODE_F12);
+      if (const auto v = Presentation::ChangeVitesse(k.scancode == SDL_SCANCODE_F12, repetee)) DitVitesse(*v);
       return;
     }
     // Ctrl+F9 stops the run at any moment, as closing the window does.
@@ -453,21 +442,14 @@ class FrontalFenetre final : public Frontal {
   // Ctrl+F5: the screen as captures write it, and a 4:3 enlargement beside it.
   void Photographie() {
     const auto image = Rendu::ImageEcran(false, true);
-    Rendu::Image grande;
-    const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
-    grande.Largeur = taille.Largeur;
-    grande.Hauteur = taille.Hauteur;
-    grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
-                                      grande.Hauteur);
-    Captures::Photographie(captures_, image, grande);
+    Captures::Photographie(captures_, image, Presentation::Agrandie(image));
   }
 
   const bool aspectCarre_;
   const std::string captures_;
   SDL_Window* const fenetre_;
   SDL_Surface* intermediaire_ = nullptr;
-  std::vector<uint32_t> source_;
-  Rendu::EcranVu vu_;  // what the last frame drawn showed
+  Presentation::Images images_;
   bool aRedessiner_ = true;
   Moniteur::Echelle echelle_;
   Presentation::HorlogeTrames horloge_{InstantDe(Montre::now())};  // from the window's opening
@@ -476,7 +458,6 @@ class FrontalFenetre final : public Frontal {
   struct sigaction avantReprise_ {};
   bool titreVitesse_ = false;   // the title says the pace until finTitreVitesse_
   Montre::time_point finTitreVitesse_;
-  unsigned trames_ = 0;
   Presentation::FileTouches file_;
   bool texteAttendu_ = false;
   bool plein_ = false;

@@ -17,7 +17,6 @@
 #include "platform/dos/dos.h"
 #include "platform/frontaux/encodage_png.h"
 #include "platform/frontaux/enregistrement.h"
-#include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
@@ -71,19 +70,15 @@ EM_JS(void, RetientArret, (double ms), {
 
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
 constexpr uint64_t PauseNommeeUs = 100000;
-// The browser woke the page this much later than asked, or more: it gave the page no time (a
-// hidden tab, the page cache, a suspended laptop, a busy main thread). Seven frames: later than
-// a loaded browser wakes a page that it runs, far shorter than any stall a person notices.
-constexpr double ArretMs = 100;
 
 // Hands the thread to the browser for ms milliseconds. When it comes back much later, the
-// browser stopped the page: the page's clock leaves that time out, so the machine resumes where
+// browser stopped the page (a hidden tab, the page cache, a suspended laptop, a busy thread): the page's clock leaves that time out, so the machine resumes where
 // it stood instead of catching up on time it never had.
 void Cede(unsigned ms) {
   const double avant = HeureNavigateur();
   emscripten_sleep(ms);
   const double retard = HeureNavigateur() - avant - ms;
-  if (retard > ArretMs) RetientArret(retard);
+  if (Presentation::EstArret(Presentation::Instant(int64_t(retard * 1e6)))) RetientArret(retard);
 }
 
 class FrontalWeb;
@@ -177,12 +172,7 @@ class FrontalWeb final : public Frontal {
   // (indexed with the DAC in 8-bit modes), and its enlargement at the monitor's shape.
   static void GardeEcran() {
     const Rendu::Image image = Rendu::ImageEcran(false, true);
-    Rendu::Image grande;
-    const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
-    grande.Largeur = taille.Largeur;
-    grande.Hauteur = taille.Hauteur;
-    grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
-                                      grande.Hauteur);
+    const Rendu::Image grande = Presentation::Agrandie(image);
     std::vector<uint8_t> png;
     if (!Png::Encode(image, png)) png.clear();
     PageGarde("ecran", png.data(), int(png.size()));
@@ -223,21 +213,17 @@ class FrontalWeb final : public Frontal {
     const Cadence::Vitesse vitesse = Cadence::VitesseActuelle();
     if (force || vitesse != vitesse_) PageVitesse(Cadence::MotDe(vitesse));
     vitesse_ = vitesse;
-    ++images_;
-    const bool curseur = Rendu::CurseurVisible(images_);
-    const bool clignotement = Rendu::ClignotementVisible(images_);
+    images_.Compte();
     // An unchanged screen is neither drawn nor sent to the page.
-    if (!vu_.Change(curseur, clignotement) && !force) return;
-    int largeur = 0, hauteur = 0;
-    Rendu::ImageEcranMots(mots_, largeur, hauteur, curseur, clignotement);
-    if (largeur <= 0 || hauteur <= 0) return;
+    if (!images_.Dessine(force)) return;
     // 0RGB words to the canvas's bytes R, G, B, A.
-    rgba_.resize(mots_.size());
-    for (size_t i = 0; i < mots_.size(); ++i) {
-      const uint32_t m = mots_[i];
+    const std::vector<uint32_t>& mots = images_.Mots();
+    rgba_.resize(mots.size());
+    for (size_t i = 0; i < mots.size(); ++i) {
+      const uint32_t m = mots[i];
       rgba_[i] = 0xFF000000u | ((m & 0xFFu) << 16) | (m & 0xFF00u) | ((m >> 16) & 0xFFu);
     }
-    PagePresente(rgba_.data(), largeur, hauteur, carre_, double(Horloge::Maintenant()));
+    PagePresente(rgba_.data(), images_.Largeur(), images_.Hauteur(), carre_, double(Horloge::Maintenant()));
   }
 
   // A key pressed in the page: queued for the BIOS as the window queues it. Returns whether the
@@ -252,11 +238,10 @@ class FrontalWeb final : public Frontal {
       return EM_TRUE;
     }
     // Ctrl+F11 and Ctrl+F12 are the machine's pace keys, as in the window: one step slower or
-    // faster from the program's next access through the machine, never a key for the program,
-    // nor for the browser (F11 alone stays its fullscreen). A held key steps once.
+    // faster, never a key for the program, nor for the browser (F11 alone stays its fullscreen).
     const bool plusLent = std::strcmp(e->code, "F11") == 0, plusVite = std::strcmp(e->code, "F12") == 0;
     if (e->ctrlKey && !e->altKey && (plusLent || plusVite)) {
-      if (!e->repeat) PageVitesseDemandee(Cadence::MotDe(Cadence::ChangeVitesseDUnPas(plusVite)));
+      if (const auto v = Presentation::ChangeVitesse(plusVite, e->repeat)) PageVitesseDemandee(Cadence::MotDe(*v));
       return EM_TRUE;
     }
     // Tab always moves the focus; a focused control keeps its keys (Enter on a button, the
@@ -274,10 +259,9 @@ class FrontalWeb final : public Frontal {
 
   const bool carre_;
   Presentation::HorlogeTrames horloge_{Maintenant()};  // from the page's start
-  unsigned images_ = 0;
+  Presentation::Images images_;  // what the last frame sent showed
   Cadence::Vitesse vitesse_ = Cadence::Vitesse::Hote;
-  std::vector<uint32_t> mots_, rgba_;
-  Rendu::EcranVu vu_;  // what the last frame sent showed
+  std::vector<uint32_t> rgba_;
   Presentation::FileTouches file_;
 };
 
