@@ -99,6 +99,39 @@ verifie_ecran() {
   "$OUTIL" compare "$2" "$3" "$4" || echec "the window does not show $3"
 }
 
+# What every part does: dossier makes its folder the current one, lance starts the program in
+# the window, attend_fenetre waits for the window, touche acts on it, termine checks the end.
+# dossier NAME [nu]: $DOSSIER/NAME, with the two pictures unless nu.
+dossier() {
+  mkdir "$DOSSIER/$1" || exit 1
+  [ "${2:-}" = nu ] || cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/$1/" || exit 1
+  cd "$DOSSIER/$1" || exit 1
+}
+# lance [env's options] [VARIABLE=VALUE...] [command before the program...]: the program started
+# in the background with FONDU_ECRAN=fenetre, its outputs in sortie.txt and erreurs.txt; PID is
+# its process.
+lance() {
+  FONDU_ECRAN=fenetre env "$@" "$PROGRAMME" >sortie.txt 2>erreurs.txt &
+  PID=$!
+}
+# The window of the run just started, once it shows, as WID: looking every PAS seconds (0.1),
+# TOURS times (300, so 30 s), and failing when the program ends first.
+attend_fenetre() {
+  n=0
+  while [ -z "$(fenetre)" ]; do
+    n=$((n + 1))
+    { [ $n -gt "${2:-300}" ] || ! kill -0 "$PID" 2>/dev/null; } && echec "no window"
+    sleep "${1:-0.1}"
+  done
+  WID=$(fenetre)
+}
+# termine CODE WHEN: waits for the program's end, which must come with CODE.
+termine() {
+  wait "$PID"
+  code=$?
+  [ "$code" -eq "$1" ] || echec "exit code $code $2 ($1 expected)"
+}
+
 internes() {
   [ -n "$TESTS" ] || echec "no fondu_tests given"
   "$TESTS" --gtest_filter='FenetreReelle.*' --gtest_brief=1 || echec "the in-process window tests failed"
@@ -106,16 +139,9 @@ internes() {
 
 # A complete run in the default 4:3 shape, at the pace given (hote or 386).
 complet() {
-mkdir "$DOSSIER/complet" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/complet/" && cd "$DOSSIER/complet" || exit 1
-FONDU_VITESSE=$1 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
-n=0
-while [ -z "$(fenetre)" ]; do
-  n=$((n + 1))
-  { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
-  sleep 0.1
-done
-WID=$(fenetre)
+dossier complet
+lance FONDU_VITESSE="$1" FONDU_CAPTURES=captures
+attend_fenetre
 sleep 0.3
 titre_est "$WID" DemoFondu
 attend_fichier captures/001-touche.png || echec "no first key wait"
@@ -138,9 +164,7 @@ verifie_ecran "$WID" photo2.png captures/002-touche.png 4:3
 "$OUTIL" compare photo1.png captures/002-touche.png 4:3 >/dev/null && echec "the check takes text for graphics"
 "$OUTIL" compare photo1.png captures/001-touche.png carre >/dev/null && echec "the check ignores the shape"
 touche "$WID" Return
-wait $PID
-code=$?
-[ $code -eq 0 ] || echec "exit code $code after a complete run"
+termine 0 "after a complete run"
 grep -Eq '^Durée : [0-9]+\.[0-9]{2}s$' sortie.txt || echec "no duration line"
 [ -f captures/003-fin.png ] || echec "no final capture"
 [ -s erreurs.txt ] && echec "a complete run wrote on standard error"
@@ -149,17 +173,10 @@ return 0
 
 # A failed run with square pixels: the report stays on screen until a key, the code is kept.
 echec_affiche() {
-mkdir "$DOSSIER/echec" && cd "$DOSSIER/echec" || exit 1
-FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_ASPECT=carre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
+dossier echec nu
+lance FONDU_VITESSE=hote FONDU_ASPECT=carre FONDU_CAPTURES=captures
 attend_fichier captures/001-fin.png || echec "no final capture of the report"
-n=0
-while [ -z "$(fenetre)" ]; do
-  n=$((n + 1))
-  { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
-  sleep 0.1
-done
-WID=$(fenetre)
+attend_fenetre
 verifie_ecran "$WID" photo.png captures/001-fin.png carre
 kill -0 $PID 2>/dev/null || echec "the window did not stay open on the report"
 # A film started on the report shows it, as the window does, until the key.
@@ -168,9 +185,7 @@ c=$(maintenant_cs)
 sleep 1
 touche "$WID" Escape
 k=$(maintenant_cs)
-wait $PID
-code=$?
-[ $code -eq 2 ] || echec "exit code $code for a missing picture (2 expected)"
+termine 2 "for a missing picture"
 grep -q 'Aube' erreurs.txt || echec "the report is not mirrored on standard error"
 set -- $(montre captures/film-001.gif captures/001-fin.png)
 [ $# -eq 4 ] || echec "the Ctrl+F6 film never shows the report"
@@ -178,31 +193,29 @@ verifie_duree "The report in the Ctrl+F6 film" "$2" $((k - c))
 [ "$3" -ge 3 ] || echec "the cursor does not blink on the report in the Ctrl+F6 film ($3 frames)"
 }
 
-# Closing the window ends the run at once with code 255 and one line saying so: through the
-# window manager's close request (ferme), or the window destroyed by another client (detruite).
-ferme() {
-mkdir "$DOSSIER/ferme" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/ferme/" && cd "$DOSSIER/ferme" || exit 1
-FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures timeout 60 "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
+# arrete ACTION LINE: the run stopped at its first key wait by ACTION (a function acting on the
+# window $WID) ends at once with code 255 and a line on standard error matching LINE, and goes
+# no further. The time-out stops a run that does not stop.
+arrete() {
+dossier "$1"
+lance FONDU_VITESSE=hote FONDU_CAPTURES=captures timeout 60
 attend_fichier captures/001-touche.png || echec "no first key wait"
 WID=$(fenetre)
-if [ "${1:-}" = detruite ]; then
-  xdotool windowclose "$WID" || echec "cannot destroy the window"
-else
-  "$OUTIL" ferme "$WID" || echec "cannot send the close request"
-fi
-wait $PID
-code=$?
-[ $code -eq 255 ] || echec "exit code $code after closing the window (255 expected)"
-grep -q 'window was closed' erreurs.txt || echec "no line saying the window was closed"
-[ -s sortie.txt ] && echec "the run went on after the close"
+"$1"
+termine 255 "after $1"
+grep -q "$2" erreurs.txt || echec "no line on standard error saying '$2'"
+[ -s sortie.txt ] && echec "the run went on after $1"
 return 0
 }
+# Closing the window ends the run: through the window manager's close request (ferme), or the
+# window destroyed by another client (detruite).
+ferme() { "$OUTIL" ferme "$WID" || echec "cannot send the close request"; }
+detruite() { xdotool windowclose "$WID" || echec "cannot destroy the window"; }
 
 # A window SDL cannot make (the visual forced on it does not exist): the line says which call
 # failed and SDL's reason; without FONDU_ECRAN the demo runs headless, said in one line.
 refusee() {
-mkdir "$DOSSIER/refusee" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/refusee/" && cd "$DOSSIER/refusee" || exit 1
+dossier refusee
 SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_ECRAN=fenetre FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>refus.txt
 code=$?
 [ $code -eq 255 ] || echec "exit code $code for a refused window (255 expected)"
@@ -218,27 +231,14 @@ return 0
 }
 
 # Ctrl+F9 stops the run at any moment, as closing does.
-arret() {
-mkdir "$DOSSIER/arret" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/arret/" && cd "$DOSSIER/arret" || exit 1
-FONDU_VITESSE=hote FONDU_ECRAN=fenetre FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
-attend_fichier captures/001-touche.png || echec "no first key wait"
-WID=$(fenetre)
-touche "$WID" ctrl+F9
-wait $PID
-code=$?
-[ $code -eq 255 ] || echec "exit code $code after Ctrl+F9 (255 expected)"
-grep -q 'Ctrl+F9' erreurs.txt || echec "no line saying Ctrl+F9 stopped the run"
-[ -s sortie.txt ] && echec "the run went on after Ctrl+F9"
-return 0
-}
+arret() { touche "$WID" ctrl+F9; }
 
 # Standard output and error closed at start: the display's connection never takes their
 # numbers, so the duration line fails as a write to a closed output does (101, the report kept
 # on screen until a key, captured as 002-fin) and the film stays a GIF. The time-out stops a
 # run that hangs.
 sorties_fermees() {
-mkdir "$DOSSIER/fermees" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/fermees/" && cd "$DOSSIER/fermees" || exit 1
+dossier fermees
 FONDU_ECRAN=fenetre FONDU_TOUCHES=Entree,Entree FONDU_VITESSE=hote FONDU_ATTENTES=instantanees \
   FONDU_CAPTURES=captures FONDU_FILM=film.gif timeout 60 "$PROGRAMME" >&- 2>&- &
 PID=$!
@@ -252,9 +252,7 @@ fi
 WID=$(fenetre)
 [ -n "$WID" ] || echec "no window with closed outputs"
 touche "$WID" Escape
-wait $PID
-code=$?
-[ $code -eq 101 ] || echec "exit code $code with closed outputs (101 expected)"
+termine 101 "with closed outputs"
 [ "$(head -c 6 film.gif)" = GIF89a ] && [ "$(tail -c 1 film.gif)" = ";" ] || echec "the film is not a whole GIF"
 grep -q 'Dur' film.gif && echec "the duration line went into the film"
 return 0
@@ -278,25 +276,13 @@ reference() {
   FONDU_ECRAN=aucun FONDU_VITESSE=$1 FONDU_FILM=reference$1.gif "$PROGRAMME" >reference$1.txt 2>&1 ||
     echec "the headless run at $1 failed"
 }
-# The window of a run just started, once it shows.
-attend_fenetre() {
-  n=0
-  while [ -z "$(fenetre)" ]; do
-    n=$((n + 1))
-    { [ $n -gt 300 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
-    sleep 0.1
-  done
-  WID=$(fenetre)
-}
 # The rest of a run from its first key wait: both keys, the exit code and the duration line.
 finit() {
   attend_fichier captures/001-touche.png || echec "no first key wait"
   touche "$WID" Return
   attend_fichier captures/002-touche.png || echec "no second key wait"
   touche "$WID" Return
-  wait $PID
-  code=$?
-  [ $code -eq 0 ] || echec "exit code $code"
+  termine 0 "after a complete run"
   [ -n "$(secondes sortie.txt)" ] || echec "no duration line"
 }
 
@@ -304,11 +290,10 @@ finit() {
 # the morph plays at its pace (fewer frames, a shorter duration than the 386's, longer than the
 # 486's); Ctrl+F12 never reaches the program (a key would end its key wait).
 vitesse() {
-mkdir "$DOSSIER/vitesse" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/vitesse/" && cd "$DOSSIER/vitesse" || exit 1
+dossier vitesse
 reference 386
 reference 486
-FONDU_VITESSE=386 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
+lance FONDU_VITESSE=386 FONDU_CAPTURES=captures FONDU_FILM=film.gif
 attend_fenetre
 # The machine's clock keeps to the host's: the morph runs from about 5 s to 11 s.
 sleep 7
@@ -337,10 +322,9 @@ return 0
 # film), and it does not race to make up for the stop: the first key wait comes no sooner than
 # the machine's time to it (over 4 s of pictures and waits, and the morph), plus the stop.
 pause() {
-mkdir "$DOSSIER/pause" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause/" && cd "$DOSSIER/pause" || exit 1
+dossier pause
 reference 386
-FONDU_VITESSE=386 FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
+lance FONDU_VITESSE=386 FONDU_CAPTURES=captures FONDU_FILM=film.gif
 attend_fenetre
 debut=$(maintenant)
 sleep 7
@@ -383,11 +367,10 @@ verifie_duree() {
 # the same frames until then) until the key, and the duration, the text cursor blinking as the
 # window showed it, until the last key.
 film() {
-mkdir "$DOSSIER/film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/film/" && cd "$DOSSIER/film" || exit 1
+dossier film
 FONDU_ECRAN=aucun FONDU_FILM=sans_fenetre.gif FONDU_CAPTURES=sans_fenetre "$PROGRAMME" >/dev/null 2>&1 ||
   echec "the headless run failed"
-FONDU_ECRAN=fenetre FONDU_FILM=film.gif FONDU_CAPTURES=captures "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
+lance FONDU_FILM=film.gif FONDU_CAPTURES=captures
 guette_fichier captures/001-touche.png || echec "no first key wait"
 t1=$(maintenant_cs)
 WID=$(fenetre)
@@ -401,9 +384,7 @@ t2=$(maintenant_cs)
 sleep 2.5
 touche "$WID" Return
 k2=$(maintenant_cs)
-wait $PID
-code=$?
-[ $code -eq 0 ] || echec "exit code $code after a complete run"
+termine 0 "after a complete run"
 [ -f captures/film-001.gif ] || echec "no Ctrl+F6 film"
 set -- $(montre sans_fenetre.gif sans_fenetre/001-touche.png)
 debut=$1
@@ -454,21 +435,14 @@ pause_n() { images "$1" | awk -v n="$2" '$2 >= 150 && $3 { if (++k == n) { print
 # Then SIGINT a second into the second wait: the film ends where the run ended, inside it.
 pause_film() {
 allure=$1
-mkdir "$DOSSIER/pause_film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause_film/" && cd "$DOSSIER/pause_film" || exit 1
+dossier pause_film
 reference "$allure"
 p1=$(pause_n reference$allure.gif 1)
 p2=$(pause_n reference$allure.gif 2)
 [ -n "$p1" ] && [ -n "$p2" ] || echec "the headless film at $allure has no two-second waits"
-FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_CAPTURES=captures FONDU_FILM=film.gif "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
-n=0
-until [ -n "$(fenetre)" ]; do
-  n=$((n + 1))
-  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
-  sleep 0.02
-done
+lance FONDU_VITESSE="$allure" FONDU_CAPTURES=captures FONDU_FILM=film.gif
+attend_fenetre 0.02 1500
 t0=$(maintenant)
-WID=$(fenetre)
 attend_jusqua "$(plus "$t0" "$(plus "$p1" 1)")"
 touche "$WID" ctrl+F6
 c1=$(maintenant_cs)
@@ -501,20 +475,12 @@ entre=$((d - l1 - l2))
 rm -rf captures film.gif
 # A command started in the background by a shell without job control ignores SIGINT: the
 # program is given its default back, as a terminal's Ctrl+C finds it.
-FONDU_VITESSE=$allure FONDU_ECRAN=fenetre FONDU_FILM=film.gif env --default-signal=INT "$PROGRAMME" >sortie.txt 2>erreurs.txt &
-PID=$!
-n=0
-until [ -n "$(fenetre)" ]; do
-  n=$((n + 1))
-  { [ $n -gt 1500 ] || ! kill -0 $PID 2>/dev/null; } && echec "no window"
-  sleep 0.02
-done
+lance --default-signal=INT FONDU_VITESSE="$allure" FONDU_FILM=film.gif
+attend_fenetre 0.02 1500
 t0=$(maintenant)
 attend_jusqua "$(plus "$t0" "$(plus "$p2" 1)")"
 kill -INT $PID
-wait $PID
-code=$?
-[ $code -eq 130 ] || echec "exit code $code after SIGINT (130 expected)"
+termine 130 "after SIGINT"
 set -- $(images film.gif | tail -n 1)
 [ "$3" = 1 ] || hors_attente "SIGINT came outside the second wait"
 [ "$2" -ge 50 ] && [ "$2" -le 150 ] || echec "the film ends with $2 cs of the second wait, the run ended about 100 cs into it"
@@ -528,12 +494,12 @@ partie() {
     complet) complet hote ;;
     cadence) complet 386 ;;
     echec) echec_affiche ;;
-    ferme) ferme ;;
-    detruite) ferme detruite ;;
+    ferme) arrete ferme 'window was closed' ;;
+    detruite) arrete detruite 'window was closed' ;;
     refusee) refusee ;;
     pause386) pause_film 386 ;;
     pause486) pause_film 486 ;;
-    arret) arret ;;
+    arret) arrete arret 'Ctrl+F9' ;;
     vitesse) vitesse ;;
     pause) pause ;;
     fermees) sorties_fermees ;;
