@@ -1,5 +1,5 @@
-// What the window and the page share: their frame clock on the host's time, and the BIOS's
-// 16-key buffer.
+// What the window and the page share: their frame clock on the host's time, the rule that
+// tells a stall of the host's, and the BIOS's 16-key buffer.
 #include <gtest/gtest.h>
 
 #include "platform/frontaux/presentation.h"
@@ -38,6 +38,46 @@ TEST(Presentation, TheKeyBufferHoldsSixteenKeysInOrder) {
   EXPECT_TRUE(file.Ajoute(Pc::Touche{1, 1}));
   file.Efface();
   EXPECT_TRUE(file.Vide());
+}
+
+// A wake-up 100 ms late or later is a stall, left out of the machine's clock in full; one
+// sooner is the host's ordinary lateness and stays on it. A process continued after a stop
+// counts its gap from its last sign of life (a frame or a wake-up), less the frame it would
+// have taken anyway.
+TEST(Presentation, StallsOfAHundredMillisecondsOrMoreAreLeftOut) {
+  using Pc::Presentation::Arrets;
+  struct Cas {
+    const char* quoi;
+    bool reprise;       // continued after a stop, rather than woken late
+    Instant ecart;      // past the wake-up asked for, or since the last sign of life
+    Instant oublie;
+  };
+  const Instant trame(14285714);
+  const Cas cas[] = {
+      {"on time", false, Instant(0), Instant(0)},
+      {"late, not stalled", false, milliseconds(100) - Instant(1), Instant(0)},
+      {"stalled exactly", false, milliseconds(100), milliseconds(100)},
+      {"stalled long", false, milliseconds(3000), milliseconds(3000)},
+      {"continued within a frame", true, trame, Instant(0)},
+      {"continued short of a stall", true, trame + milliseconds(100) - Instant(1), Instant(0)},
+      {"continued after a stall", true, trame + milliseconds(3000), milliseconds(3000)},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const Instant ouverture(5000000000);
+    Arrets arrets(ouverture);
+    // A first stall already left out: each returns its own, and the sum grows by it.
+    ASSERT_EQ(arrets.Reveil(ouverture, ouverture + milliseconds(200)), milliseconds(200));
+    const Instant vie = ouverture + milliseconds(200);
+    const Instant t = vie + c.ecart;
+    EXPECT_EQ(c.reprise ? arrets.Reprise(t) : arrets.Reveil(vie, t), c.oublie);
+    EXPECT_EQ(arrets.Oublies(), milliseconds(200) + c.oublie);
+  }
+  // A frame is a sign of life too: the gap of a continued process counts from it.
+  Arrets arrets(Instant(0));
+  arrets.Vie(milliseconds(1000));
+  EXPECT_EQ(arrets.Reprise(milliseconds(1050)), Instant(0));
+  EXPECT_EQ(arrets.Reprise(milliseconds(1050) + trame + milliseconds(150)), milliseconds(150));
 }
 
 }  // namespace

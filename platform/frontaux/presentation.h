@@ -50,6 +50,41 @@ constexpr Instant UneTrame = Instant(Trames::Nano / Trames::ParSeconde);
 // Whether a wake-up retard late (or a gap with no sign of life) was a stall of the host's.
 constexpr bool EstArret(Instant retard) { return retard >= Arret; }
 
+// The host time the front end was given none of, which leaves the machine's clock: it resumes
+// where it stood. Each call returns the stall it found (zero when none), for the front end to
+// take off its host's clock; its time is a sign of life.
+class Arrets {
+ public:
+  explicit Arrets(Instant ouverture) : enVie_(ouverture) {}
+
+  // Woken at t from a sleep meant to end at prevu.
+  Instant Reveil(Instant prevu, Instant t) {
+    enVie_ = t;
+    return Retient(t - prevu);
+  }
+  // Continued after a stop, and seen at t: the gap since the last sign of life, less the frame
+  // it would have taken anyway, was the stop's.
+  Instant Reprise(Instant t) {
+    const Instant ecart = t - enVie_ - UneTrame;
+    enVie_ = t;
+    return Retient(ecart);
+  }
+  // A frame shown at t.
+  void Vie(Instant t) { enVie_ = t; }
+  // The stalls left out so far.
+  Instant Oublies() const { return oublies_; }
+
+ private:
+  Instant Retient(Instant ecart) {
+    if (!EstArret(ecart)) return Instant::zero();
+    oublies_ += ecart;
+    return ecart;
+  }
+
+  Instant enVie_;  // the last frame or wake-up: the front end had host time then
+  Instant oublies_{};
+};
+
 // The picture of each frame: the cursor and blinking text at the frame's phase, drawn only when
 // the screen differs from the last frame drawn.
 class Images {

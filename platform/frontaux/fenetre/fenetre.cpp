@@ -113,7 +113,6 @@ class FrontalFenetre final : public Frontal {
  public:
   FrontalFenetre(const Reglages& reglages, SDL_Window* fenetre)
       : aspectCarre_(reglages.AspectCarre), captures_(reglages.Captures), fenetre_(fenetre) {
-    enVie_ = Montre::now();
     struct sigaction reprise {};
     reprise.sa_handler = NoteReprise;
     sigemptyset(&reprise.sa_mask);
@@ -152,8 +151,11 @@ class FrontalFenetre final : public Frontal {
   void Attend(uint64_t microsecondes) override {
     if (enAttente_) Intitule(false);
     const auto debut = Montre::now();
-    const auto oublieAvant = oublie_;
-    const auto fin = [&] { return debut + std::chrono::microseconds(microsecondes) + (oublie_ - oublieAvant); };
+    const auto oublieAvant = arrets_.Oublies();
+    const auto fin = [&] {
+      return debut + std::chrono::microseconds(microsecondes) +
+             std::chrono::duration_cast<Montre::duration>(arrets_.Oublies() - oublieAvant);
+    };
     for (;;) {
       auto t = Montre::now();
       if (horloge_.Due(InstantDe(t))) ImageDue(t);
@@ -286,20 +288,20 @@ class FrontalFenetre final : public Frontal {
   }
 
   // The host time the window program was given none of leaves the machine's clock, which
-  // resumes where it stood; a wait's own time stays on it.
-  void OublieArret(Montre::duration arret) {
-    oublie_ += arret;
+  // resumes where it stood; a wait's own time stays on it. False when there was none.
+  static bool OublieArret(Presentation::Instant arret) {
+    if (arret <= Presentation::Instant::zero()) return false;
     Horloge::OublieArret(uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(arret).count()));
+    return true;
   }
-  // Continued after a stop: the gap since the last sign of life, less the frame it would have
-  // taken anyway, was the stop's. Then a frame or a wake-up at t is a sign of life.
+  // A frame at t, perhaps the first since the process was continued after a stop.
   void VerifieReprise(Montre::time_point t) {
     if (repris) {
       repris = 0;
-      const auto ecart = t - enVie_ - Presentation::UneTrame;
-      if (Presentation::EstArret(ecart)) OublieArret(ecart);
+      OublieArret(arrets_.Reprise(InstantDe(t)));
+    } else {
+      arrets_.Vie(InstantDe(t));
     }
-    enVie_ = t;
   }
 
   // A frame is due at t: take the host's events, then show the screen.
@@ -340,12 +342,8 @@ class FrontalFenetre final : public Frontal {
     }
   }
   void Reveil(Montre::time_point prevu) {
-    const auto t = Montre::now();
-    if (Presentation::EstArret(t - prevu)) {
-      OublieArret(t - prevu);
+    if (OublieArret(arrets_.Reveil(InstantDe(prevu), InstantDe(Montre::now()))))
       repris = 0;  // the stop, if one it was, is measured
-    }
-    enVie_ = t;
   }
 
   void Pompe() {
@@ -453,8 +451,7 @@ class FrontalFenetre final : public Frontal {
   bool aRedessiner_ = true;
   Moniteur::Echelle echelle_;
   Presentation::HorlogeTrames horloge_{InstantDe(Montre::now())};  // from the window's opening
-  Montre::time_point enVie_;    // the last frame or wake-up: the program had host time then
-  Montre::duration oublie_{};   // the stalls left out of the machine's clock so far
+  Presentation::Arrets arrets_{InstantDe(Montre::now())};
   struct sigaction avantReprise_ {};
   bool titreVitesse_ = false;   // the title says the pace until finTitreVitesse_
   Montre::time_point finTitreVitesse_;

@@ -71,14 +71,20 @@ EM_JS(void, RetientArret, (double ms), {
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
 constexpr uint64_t PauseNommeeUs = 100000;
 
+// The browser's milliseconds as the presentation core's instants.
+Presentation::Instant NanoDe(double ms) { return Presentation::Instant(int64_t(ms * 1e6)); }
+// The stalls the page was woken too late from; it is never stopped and continued as a process.
+Presentation::Arrets arrets{Presentation::Instant::zero()};
+
 // Hands the thread to the browser for ms milliseconds. When it comes back much later, the
-// browser stopped the page (a hidden tab, the page cache, a suspended laptop, a busy thread): the page's clock leaves that time out, so the machine resumes where
-// it stood instead of catching up on time it never had.
+// browser stopped the page (a hidden tab, the page cache, a suspended laptop, a busy thread):
+// the page's clock leaves that time out, so the machine resumes where it stood instead of
+// catching up on time it never had.
 void Cede(unsigned ms) {
   const double avant = HeureNavigateur();
   emscripten_sleep(ms);
-  const double retard = HeureNavigateur() - avant - ms;
-  if (Presentation::EstArret(Presentation::Instant(int64_t(retard * 1e6)))) RetientArret(retard);
+  const auto retard = arrets.Reveil(NanoDe(avant + ms), NanoDe(HeureNavigateur()));
+  if (retard > Presentation::Instant::zero()) RetientArret(double(retard.count()) / 1e6);
 }
 
 class FrontalWeb;
