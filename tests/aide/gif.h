@@ -35,14 +35,19 @@ inline Film LitFilm(const std::filesystem::path& chemin) {
     const SavedImage& image = gif->SavedImages[i];
     const GifImageDesc& d = image.ImageDesc;
     const ColorMapObject* carte = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    // Every frame is left in place under the next (the film writes no other disposal), so a
+    // transparent pixel shows the frame before.
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &gcb);
     for (int y = 0; y < d.Height; ++y)
       for (int x = 0; x < d.Width; ++x) {
-        const GifColorType c = carte->Colors[image.RasterBits[std::size_t(y) * d.Width + x]];
+        const int indice = image.RasterBits[std::size_t(y) * d.Width + x];
+        if (indice == gcb.TransparentColor) continue;
+        const GifColorType c = carte->Colors[indice];
         uint8_t* p = toile.data() + (std::size_t(d.Top + y) * f.Largeur + (d.Left + x)) * 3;
         p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
       }
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(gif, i, &gcb);
     f.Images.push_back(toile);
     f.DelaisCs.push_back(gcb.DelayTime);
   }
