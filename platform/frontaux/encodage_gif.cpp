@@ -1,12 +1,13 @@
 // LZW for GIF image data: 8-bit indices, codes of 9 to 12 bits, a clear code when the table of
 // 4096 codes is full (as giflib does, so that decoders meet nothing they have not met before).
-// The string table is looked up directly by (prefix, index), 4096 x 256 codes, and never
-// cleared: an entry counts only if the code it names is one of this table's and was made from
-// that prefix and index, so a clear costs nothing and a lookup no hashing or probing.
+// The string table is an open-addressed hash of 8192 words, each a (prefix, index) key and its
+// code: half full at most, 32 KiB that stay in the first-level cache (a direct table of every
+// prefix and index would take 2 MiB, where a headless run has 12 MiB of address space in all),
+// cleared once every 3838 codes.
 #include "platform/frontaux/encodage_gif.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 
 namespace Pc::Gif {
 namespace {
@@ -14,21 +15,20 @@ namespace {
 constexpr int BitsIndice = 8;
 constexpr unsigned Effacement = 1u << BitsIndice, FinDonnees = Effacement + 1, CodeMax = 4095;
 
-struct Table {
-  uint16_t code[4096 * 256] = {};  // (prefix << 8 | index) -> the code made from them, if still valid
-  uint16_t prefixe[4096] = {};
-  uint8_t indice[4096] = {};
-};
+constexpr unsigned BitsTable = 13, TailleTable = 1u << BitsTable;
+// An empty slot: key FFFFFh would be prefix 4095, a code never made (the last is 4094).
+constexpr uint32_t Vide = 0xFFFFFFFF;
 
-Table& LaTable() {
-  static const std::unique_ptr<Table> table = std::make_unique<Table>();
-  return *table;
-}
+struct Table {
+  uint32_t mots[TailleTable];  // key << 12 | code
+  void Efface() { std::memset(mots, 0xFF, sizeof mots); }
+};
 
 // Codes the indices into o (at most 12 bits a pixel, plus the clear, end and last codes);
 // returns past the last byte written.
 uint8_t* Code(uint8_t* o, const uint8_t* indices, int largeur, int hauteur, std::size_t pas) {
-  Table& t = LaTable();
+  Table t;
+  t.Efface();
   unsigned suivant = FinDonnees + 1, bits = BitsIndice + 1, limite = 1u << bits;
   uint64_t accumulateur = 0;
   unsigned enAttente = 0;
@@ -50,22 +50,22 @@ uint8_t* Code(uint8_t* o, const uint8_t* indices, int largeur, int hauteur, std:
     const uint8_t* ligne = indices + std::size_t(y) * pas;
     for (int x = y == 0 ? 1 : 0; x < largeur; ++x) {
       const unsigned pixel = ligne[x];
-      const unsigned cle = courant << 8 | pixel;
-      const unsigned trouve = t.code[cle];
-      if (trouve > FinDonnees && trouve < suivant && t.prefixe[trouve] == courant && t.indice[trouve] == pixel) {
-        courant = trouve;
+      const uint32_t cle = courant << 8 | pixel;
+      uint32_t i = (cle * 2654435761u) >> (32 - BitsTable);
+      uint32_t mot;
+      while ((mot = t.mots[i]) != Vide && mot >> 12 != cle) i = (i + 1) & (TailleTable - 1);
+      if (mot != Vide) {
+        courant = mot & 0xFFF;
         continue;
       }
       emet(courant);
       courant = pixel;
       if (suivant >= CodeMax) {
         emet(Effacement);
+        t.Efface();
         suivant = FinDonnees + 1, bits = BitsIndice + 1, limite = 1u << bits;
       } else {
-        t.code[cle] = uint16_t(suivant);
-        t.prefixe[suivant] = uint16_t(cle >> 8);
-        t.indice[suivant] = uint8_t(pixel);
-        ++suivant;
+        t.mots[i] = cle << 12 | suivant++;
       }
     }
   }

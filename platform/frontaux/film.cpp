@@ -173,8 +173,8 @@ struct Enregistreur::Etat {
   std::unordered_map<uint32_t, uint8_t> indexGlobal;
 
   // Buffers kept from frame to frame.
-  std::vector<uint8_t> change;                 // per pixel of the rectangle: 1 changed
-  std::vector<uint8_t> opaque, transparent;    // the rectangle's indices, without and with transparency
+  std::vector<uint8_t> change;  // per pixel of the rectangle: 1 changed; then its index with transparency
+  std::vector<uint8_t> opaque;  // the rectangle's indices without transparency
   std::vector<uint8_t> bloc, essai;            // a frame's bytes
 
   // Looks at the screen at this machine time, the blinking as at this VGA frame: a changed
@@ -249,9 +249,9 @@ struct Enregistreur::Etat {
     std::size_t changes = 0;
     for (int y = 0; y < h; ++y) {
       const std::size_t ligne = std::size_t(y0 + y) * Largeur + std::size_t(x0);
-      const uint8_t* p = c.Pixels.data() + ligne;
-      const uint8_t* q = ecrite.Pixels.data() + ligne;
-      uint8_t* ch = change.data() + std::size_t(y) * std::size_t(l);
+      const uint8_t* __restrict p = c.Pixels.data() + ligne;
+      const uint8_t* __restrict q = ecrite.Pixels.data() + ligne;
+      uint8_t* __restrict ch = change.data() + std::size_t(y) * std::size_t(l);
       if (premiere)
         std::fill(ch, ch + l, uint8_t(1));
       else if (memePalette)
@@ -279,8 +279,8 @@ struct Enregistreur::Etat {
 
     opaque.resize(n);
     for (int y = 0; y < h; ++y) {
-      const uint8_t* s = c.Pixels.data() + std::size_t(y0 + y) * Largeur + std::size_t(x0);
-      uint8_t* d = opaque.data() + std::size_t(y) * std::size_t(l);
+      const uint8_t* __restrict s = c.Pixels.data() + std::size_t(y0 + y) * Largeur + std::size_t(x0);
+      uint8_t* __restrict d = opaque.data() + std::size_t(y) * std::size_t(l);
       for (int x = 0; x < l; ++x) d[x] = vers[s[x]];
     }
     // Unchanged pixels left transparent where that makes the frame smaller: both tried on
@@ -290,9 +290,12 @@ struct Enregistreur::Etat {
     const bool essaieTransparent = transparence >= 0 && (n < 4096 || inchanges * 20 >= n);
     if (essaieOpaque) EcritBloc(bloc, x0, y0, l, h, delai, locale, -1, opaque);
     if (essaieTransparent) {
-      transparent.resize(n);
-      for (std::size_t k = 0; k < n; ++k) transparent[k] = change[k] ? opaque[k] : uint8_t(transparence);
-      EcritBloc(essai, x0, y0, l, h, delai, locale, transparence, transparent);
+      // The change flags (0 or 1) become the transparent frame's indices, without a branch.
+      uint8_t* __restrict t = change.data();
+      const uint8_t* __restrict o = opaque.data();
+      const uint8_t indice = uint8_t(transparence);
+      for (std::size_t k = 0; k < n; ++k) t[k] = uint8_t((o[k] & -t[k]) | (indice & (t[k] - 1)));
+      EcritBloc(essai, x0, y0, l, h, delai, locale, transparence, change);
       if (!essaieOpaque || essai.size() < bloc.size()) bloc.swap(essai);
     }
     premiere = false;

@@ -112,6 +112,7 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
   image.Largeur = LargeurTexte;
   image.Hauteur = HauteurTexte;
   image.Indexee = false;
+  image.Couleurs = 256;
   image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte * 3);
   uint8_t* __restrict pixels = image.Pixels.data();
   const auto& motifs = MotifsTroisPoints().Octets;
@@ -125,6 +126,22 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
 }
 
 }  // namespace
+
+void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible) {
+  image.Largeur = LargeurTexte;
+  image.Hauteur = HauteurTexte;
+  image.Indexee = true;
+  image.Couleurs = 16;
+  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte);
+  std::memset(image.Palette, 0, sizeof image.Palette);
+  for (int i = 0; i < 16; ++i) std::memcpy(image.Palette[i], CouleursTexte[i], 3);
+  uint8_t* pixels = image.Pixels.data();
+  ParcourtTexte(curseurVisible, clignotementVisible, [pixels](int x, int y, unsigned points, int avant, int fond) {
+    uint8_t* p = pixels + size_t(y) * LargeurTexte + size_t(x);
+    const uint8_t deux[2] = {uint8_t(fond), uint8_t(avant)};
+    for (int c = 0; c < LargeurCellule; ++c) p[c] = deux[(points >> (8 - c)) & 1];
+  });
+}
 
 Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible) {
   Image image;
@@ -147,6 +164,7 @@ void DessineGraphique(Image& image, const Video::Mode& mode) {
   image.Largeur = mode.Largeur;
   image.Hauteur = mode.Hauteur;
   const size_t pixels = size_t(mode.Largeur) * mode.Hauteur;
+  image.Couleurs = 256;
   if (mode.BitsParPixel == 8) {
     image.Indexee = true;
     image.Pixels.assign(pixels, 0);
