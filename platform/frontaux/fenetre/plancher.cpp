@@ -5,9 +5,8 @@
 // SDL's own SDL_BlitScaled is no floor: it takes twice what the window does.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
-
-#include "bench/outils/moniteur.h"
 
 namespace Pc::Moniteur {
 namespace {
@@ -16,6 +15,7 @@ SDL_Window* Fenetre = nullptr;
 
 }  // namespace
 
+// Declared for the benchmark in bench/outils/moniteur.h, which the product never includes.
 bool PresentePlancher(const uint8_t* pixels, const uint8_t (*palette)[3]) {
   if (!Fenetre) {
     // The window's pixels shared with the display server directly, as the window has them.
