@@ -250,7 +250,7 @@ struct Enregistreur::Etat {
     for (int y = 0; y < h; ++y) {
       const std::size_t ligne = std::size_t(y0 + y) * Largeur + std::size_t(x0);
       const uint8_t* __restrict p = c.Pixels.data() + ligne;
-      const uint8_t* __restrict q = ecrite.Pixels.data() + ligne;
+      const uint8_t* __restrict q = premiere ? p : ecrite.Pixels.data() + ligne;  // none before the first
       uint8_t* __restrict ch = change.data() + std::size_t(y) * std::size_t(l);
       if (premiere)
         std::fill(ch, ch + l, uint8_t(1));
