@@ -346,7 +346,12 @@ FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i 
   // forms: GCC 12 warns of the undefined operand its plain lane-moving intrinsics pass.
   m = _mm512_max_epu8(m, _mm512_maskz_alignr_epi64(0xFF, m, m, 4));
   m = _mm512_max_epu8(m, _mm512_maskz_alignr_epi64(0xFF, m, m, 2));
-  const uint32_t d = Plus16(_mm512_maskz_extracti32x4_epi32(0xF, m, 0));
+  // The last 16 bytes to 8, widened to words, and their largest found as the smallest of their
+  // complements by the one instruction that finds a minimum across a register.
+  __m128i q = _mm512_maskz_extracti32x4_epi32(0xF, m, 0);
+  q = _mm_max_epu8(q, _mm_srli_si128(q, 8));
+  q = _mm_xor_si128(_mm_cvtepu8_epi16(q), _mm_set1_epi16(0xFF));
+  const uint32_t d = 0xFF - (uint32_t(_mm_cvtsi128_si32(_mm_minpos_epu16(q))) & 0xFFFF);
   if (d != 0) _mm512_storeu_si512(e, Pas64(s, t));
   return d;
 }

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -122,7 +123,15 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
   for (int y = 0; y < image.Hauteur; ++y) {
     const uint8_t* source = image.Pixels.data() + std::size_t(y) * pas;
     if (quatreBits) {
-      for (std::size_t x = 0; x + 1 < pas; x += 2) rangee[1 + x / 2] = uint8_t((source[x] & 15) << 4 | (source[x + 1] & 15));
+      // A pair of pixels read as one little-endian word (the left pixel its low byte), so
+      // that the compiler packs many pairs at once.
+      uint8_t* __restrict d = rangee.data() + 1;
+      for (std::size_t i = 0; i < pas / 2; ++i) {
+        uint16_t paire;
+        std::memcpy(&paire, source + 2 * i, 2);
+        if constexpr (std::endian::native == std::endian::big) paire = uint16_t(paire << 8 | paire >> 8);
+        d[i] = uint8_t((paire & 0x0F) << 4 | (paire >> 8 & 0x0F));
+      }
       if (pas % 2) rangee.back() = uint8_t((source[pas - 1] & 15) << 4);
     } else {
       std::memcpy(rangee.data() + 1, source, pas);
