@@ -135,6 +135,38 @@ void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
 }
 BENCHMARK(BM_CaptureTexte_Duree_Complete)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
+// The whole text capture as the captures take it now: drawn indexed with the 16 text colours
+// and stored at 4 bits a pixel (Indexee), beside the same screen drawn and stored as 720x400
+// RGB as before (Rgb), in one run: /0 the duration line, /1 the full screen of
+// BM_CaptureTexte_Pleine. Counter octets_png: the file's size.
+void CaptureTexteComplete(benchmark::State& etat, bool indexee) {
+  Allume();
+  if (etat.range(0) == 0) {
+    Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
+  } else {
+    uint8_t* texte = Pc::Video::MemoireTexte();
+    for (int i = 0; i < 2000; ++i) {
+      texte[2 * i] = static_cast<uint8_t>(i * 7 + 1);
+      texte[2 * i + 1] = static_cast<uint8_t>((i * 13) & 0x7F);
+    }
+  }
+  const std::string chemin = (Dossier() / "capture.png").string();
+  Pc::Rendu::Image image;
+  for (auto _ : etat) {
+    if (indexee)
+      Pc::Rendu::ImageTexteIndexee(image, false, true);
+    else
+      Pc::Rendu::ImageEcran(image, false, true);
+    Pc::Aparte fichier(chemin);
+    if (!fichier.EcritPng(image) || !fichier.Publie()) etat.SkipWithError("the capture could not be written");
+  }
+  etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
+}
+void BM_CaptureTexteComplete_Indexee(benchmark::State& etat) { CaptureTexteComplete(etat, true); }
+void BM_CaptureTexteComplete_Rgb(benchmark::State& etat) { CaptureTexteComplete(etat, false); }
+BENCHMARK(BM_CaptureTexteComplete_Indexee)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexteComplete_Rgb)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 // The same cold, as a run takes it once: before each capture, untimed, the machine powered on
 // again and 64 MiB written, which pushes the screen, the font, the drawn picture and zlib's
 // tables out of every cache. The drawn picture's pages stay mapped (the captures keep it for

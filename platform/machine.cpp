@@ -31,7 +31,10 @@ Frontal& FrontalActuel() { return Enregistrement::Relais(); }
 void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
 
 namespace {
-std::unique_ptr<Machine> actuelle;
+// The machine powered on now. Its holder is never destroyed: the process's end gives all its
+// memory back at once, where a destructor run at exit would unmap the machine's blocks one by
+// one (a fifth of a short run's exit). A power-on still frees the machine before.
+std::unique_ptr<Machine>& actuelle = *new std::unique_ptr<Machine>;
 
 // Points every device at its state in m (nothing: no machine).
 void Branche(Machine* m) {

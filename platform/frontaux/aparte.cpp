@@ -86,6 +86,13 @@ bool Aparte::EcritOctets(const void* octets, std::size_t n) {
   return std::fwrite(octets, 1, n, flux_) == n || Echec(TexteErreur(errno));
 }
 
+bool Aparte::RecritOctets(std::size_t position, const void* octets, std::size_t n) {
+  if (!flux_) return false;
+  const bool bon = std::fseek(flux_, long(position), SEEK_SET) == 0 && std::fwrite(octets, 1, n, flux_) == n &&
+                   std::fseek(flux_, 0, SEEK_END) == 0;
+  return bon || Echec(TexteErreur(errno));
+}
+
 bool Aparte::Ferme() {
   if (!flux_) return false;
   // A full disk often shows only here, when the last buffered bytes go out.

@@ -26,6 +26,9 @@ class Aparte {
 
   bool EcritPng(const Rendu::Image& image);
   bool EcritOctets(const void* octets, std::size_t n);
+  // Writes n bytes again over bytes written before, from position: a header that only the end
+  // of the file decides (the film's colour table). Later bytes still go to the end.
+  bool RecritOctets(std::size_t position, const void* octets, std::size_t n);
   // Renames onto the final name (replacing a file there), or with remplace false links it
   // there only if the name is free: Existait() then tells a taken name from a failure.
   bool Publie(bool remplace = true);

@@ -1,5 +1,7 @@
-// Screen captures: PNG pictures (indexed with the DAC as palette for 8-bit modes, RGB otherwise)
-// and the raw text screen, each file written aside and renamed so it appears whole or not at all.
+// Screen captures: PNG pictures (indexed with the DAC as palette for 8-bit modes, indexed with
+// the 16 text colours in text mode, RGB otherwise) and the raw text screen, each file written
+// aside and renamed so it appears whole or not at all. A screen captured again unchanged (the
+// demo's last key wait and its end) takes the bytes already made.
 #include "platform/frontaux/captures.h"
 
 #include <fcntl.h>
@@ -15,9 +17,11 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/numerotes.h"
+#include "platform/frontaux/encodage_png.h"
 #include "platform/materiel/video.h"
 #include "platform/reglages.h"
 
@@ -88,12 +92,22 @@ void Prend(const char* suffixe) {
   std::filesystem::create_directories(Dossier, erreur);
   // The capture shows the screen as the program left it: no cursor, blinking text visible.
   Aparte png(base + ".png");
-  // One picture kept for the run: each capture then draws into memory already mapped.
-  static Rendu::Image image;
-  Rendu::ImageEcran(image, false, true);
-  bool bon = png.EcritPng(image);
-  std::string raison = png.Raison();
   const bool texte = Video::ModeActuel().Type == Video::Genre::Texte;
+  // The last capture's file kept for the run, with the screen it showed: the same screen again
+  // is the same file.
+  static Rendu::EcranVu vu;
+  static std::vector<uint8_t> octetsPng;
+  if (vu.Change(false, true) || octetsPng.empty()) {
+    // One picture kept for the run: each capture then draws into memory already mapped.
+    static Rendu::Image image;
+    if (texte)
+      Rendu::ImageTexteIndexee(image, false, true);
+    else
+      Rendu::ImageEcran(image, false, true);
+    if (!Png::Encode(image, octetsPng)) octetsPng.clear();
+  }
+  bool bon = !octetsPng.empty() && png.EcritOctets(octetsPng.data(), octetsPng.size());
+  std::string raison = octetsPng.empty() ? "out of memory" : png.Raison();
   // The picture and the text screen come as a pair: both or neither. The files go into place
   // with the folder held, and in an order that never shows a reader the picture of one run
   // beside the text of another: the other run's picture (or text, for a picture alone) goes

@@ -8,5 +8,4 @@ namespace Pc::Moniteur {
 // Draws the current screen and presents it now, whatever the frame clock says; false when the
 // front end is not the window.
 bool PresenteMaintenant(Frontal& frontal);
-
 }  // namespace Pc::Moniteur
