@@ -436,6 +436,15 @@ hors_attente() {
   echo "the host fell behind the PC: $1"
   exit 1
 }
+# verifie_instant WHAT MACHINE HOST: an instant inside a wait, in centiseconds since the program
+# started, on the machine's clock (from the films) and on the host's (from the test's clock):
+# they agree within what finding the window late (up to 40 cs) and a loaded host's delay in
+# handing the key or signal over (20 cs) make of them.
+verifie_instant() {
+  [ $(($2 - $3)) -ge -20 ] && [ $(($2 - $3)) -le 40 ] ||
+    echec "$1 is at $2 cs of the machine's time, $3 cs after the window opened on the host's clock"
+  echo "$1: $2 cs of the machine's time, $3 cs of the host's"
+}
 # Waits until the host's clock reads $1 (seconds, as maintenant gives).
 attend_jusqua() { while inferieur "$(maintenant)" "$1"; do sleep 0.02; done; }
 # $1 + $2 seconds.
@@ -447,11 +456,15 @@ images() { "$OUTIL" film "$1" | awk '$1 == "frame" { print $3, $4, ($5 == "gray"
 pause_n() { images "$1" | awk -v n="$2" '$2 >= 150 && $3 { if (++k == n) { printf "%.2f", $1 / 100; exit } }'; }
 
 # At the 386's or the 486's pace, each picture's 2 s wait is a real wait on the machine's clock,
-# which keeps to the host's from the window's opening: the headless run at that pace says when
-# the waits come. Ctrl+F6 pressed a second into the first wait and again half a second into the
-# second: the film holds the rest of the first and the start of the second as long as the
-# window showed them, and between them exactly what FONDU_FILM's film of the same run shows.
-# Then SIGINT a second into the second wait: the film ends where the run ended, inside it.
+# which keeps to the host's from the window's opening (the program starts then): the headless
+# run at that pace says when the waits come. Ctrl+F6 pressed a second into the first wait and
+# again half a second into the second. Inside a wait the machine's time is the host's: each
+# Ctrl+F6 is at the machine time the window showed when it came (its time on the host's clock
+# since the window opened, within what finding the window and handing the key over take), read
+# from the films: the first wait's end in FONDU_FILM's film of the same run, less the Ctrl+F6
+# film's first frame. Between the waits the Ctrl+F6 film is FONDU_FILM's. Then SIGINT a second
+# into the second wait: the film ends where the run ended, inside the wait, at the signal's
+# time. (A fault that charges a wait whole when it begins dates these a second or more late.)
 pause_film() {
 allure=$1
 mkdir "$DOSSIER/pause_film" && cp "$IMAGES/Aube.pcx" "$IMAGES/Brume.pcx" "$DOSSIER/pause_film/" && cd "$DOSSIER/pause_film" || exit 1
@@ -468,6 +481,7 @@ until [ -n "$(fenetre)" ]; do
   sleep 0.02
 done
 t0=$(maintenant)
+t0cs=$(maintenant_cs)
 WID=$(fenetre)
 attend_jusqua "$(plus "$t0" "$(plus "$p1" 1)")"
 touche "$WID" ctrl+F6
@@ -483,17 +497,17 @@ images captures/film-001.gif >ctrl_f6.txt
 # run proves nothing either way; it is tried again.
 set -- $(head -n 1 ctrl_f6.txt)
 [ "$3" = 1 ] || hors_attente "Ctrl+F6 came after the first wait"
-[ "$2" -ge 50 ] || echec "the Ctrl+F6 film starts with $2 cs of the first wait, the window showed about 100"
 l1=$2
 set -- $(tail -n 1 ctrl_f6.txt)
 [ "$3" = 1 ] || hors_attente "the second Ctrl+F6 came outside the second wait"
-[ "$2" -ge 10 ] && [ "$2" -le 150 ] || echec "the Ctrl+F6 film ends with $2 cs of the second wait, the window showed about 50"
 l2=$2
 d=$(awk '{ s += $2 } END { print s }' ctrl_f6.txt)
-verifie_duree "The Ctrl+F6 film in the waits" "$d" $((c2 - c1))
-# Between the two waits, the machine's time of FONDU_FILM's film of the same run.
 e1=$(images film.gif | awk '$2 >= 150 && $3 { print $1 + $2; exit }')
 s2=$(images film.gif | awk '$2 >= 150 && $3 { if (++k == 2) { print $1; exit } }')
+[ -n "$e1" ] && [ -n "$s2" ] || echec "FONDU_FILM's film has no two-second waits"
+verifie_instant "The first Ctrl+F6" $((e1 - l1)) $((c1 - t0cs))
+verifie_instant "The second Ctrl+F6" $((e1 - l1 + d)) $((c2 - t0cs))
+# Between the two waits, the machine's time of FONDU_FILM's film of the same run.
 entre=$((d - l1 - l2))
 [ $((entre - (s2 - e1))) -ge -2 ] && [ $((entre - (s2 - e1))) -le 2 ] ||
   echec "between the waits the Ctrl+F6 film lasts $entre cs, FONDU_FILM's $((s2 - e1)) cs"
@@ -510,14 +524,16 @@ until [ -n "$(fenetre)" ]; do
   sleep 0.02
 done
 t0=$(maintenant)
+t0cs=$(maintenant_cs)
 attend_jusqua "$(plus "$t0" "$(plus "$p2" 1)")"
 kill -INT $PID
+s=$(maintenant_cs)
 wait $PID
 code=$?
 [ $code -eq 130 ] || echec "exit code $code after SIGINT (130 expected)"
 set -- $(images film.gif | tail -n 1)
 [ "$3" = 1 ] || hors_attente "SIGINT came outside the second wait"
-[ "$2" -ge 50 ] && [ "$2" -le 150 ] || echec "the film ends with $2 cs of the second wait, the run ended about 100 cs into it"
+verifie_instant "SIGINT's film's end" $(($1 + $2)) $((s - t0cs))
 echo "at $allure: the Ctrl+F6 film holds $l1 cs of the first wait and $l2 cs of the second; SIGINT's film ends $2 cs into the second"
 return 0
 }
