@@ -370,10 +370,12 @@ guette_fichier() { attend_fichier "$1" 0.02 3000; }
 # The film's run of frames showing a capture: "start length frames before" in centiseconds.
 montre() { "$OUTIL" film "$1" "$2" | awk '$1 == "capture" && $3 != "absent" { print $3, $4, $5, $6 }'; }
 # verifie_duree WHAT MEASURED EXPECTED: the film showed it as long as the window did, within
-# what polling for the capture and a loaded host's delay in handing the program each key may
-# add or take away (30 cs either way: a fault is a second or more).
+# what a loaded host's delay in handing the program each key may add or take away (30 cs), and
+# on the long side what writing the capture that tells the test a key wait began takes after
+# the film looked at it (a PNG, slow under the sanitizers on a busy host: 30 cs more). A fault
+# is a second or more.
 verifie_duree() {
-  [ "$2" -ge $(($3 - 30)) ] && [ "$2" -le $(($3 + 30)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
+  [ "$2" -ge $(($3 - 30)) ] && [ "$2" -le $(($3 + 60)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
   echo "$1: $2 cs, the window $3 cs"
 }
 
@@ -502,9 +504,17 @@ set -- $(tail -n 1 ctrl_f6.txt)
 [ "$3" = 1 ] || hors_attente "the second Ctrl+F6 came outside the second wait"
 l2=$2
 d=$(awk '{ s += $2 } END { print s }' ctrl_f6.txt)
-e1=$(images film.gif | awk '$2 >= 150 && $3 { print $1 + $2; exit }')
-s2=$(images film.gif | awk '$2 >= 150 && $3 { if (++k == 2) { print $1; exit } }')
-[ -n "$e1" ] && [ -n "$s2" ] || echec "FONDU_FILM's film has no two-second waits"
+# The waits on the machine's clock, from FONDU_FILM's film of the same run: paced, every run at
+# this pace has them at the same machine times.
+set -- $(images film.gif | awk '$2 >= 150 && $3 { printf "%d %d ", $1, $1 + $2; if (++k == 2) exit }')
+[ $# -eq 4 ] || echec "FONDU_FILM's film has no two-second waits"
+s1=$1 e1=$2 s2=$3 e2=$4
+# A key the host handed over outside the wait it was meant for (before it, while the picture was
+# still being made, or after it) proves nothing either way.
+dans() { [ "$1" -gt "$2" ] && [ "$1" -le "$3" ]; }
+dans $((e1 - l1)) "$s1" "$e1" || hors_attente "the first Ctrl+F6 came at $((e1 - l1)) cs, outside the first wait ($s1-$e1 cs)"
+dans $((e1 - l1 + d)) "$s2" "$e2" ||
+  hors_attente "the second Ctrl+F6 came at $((e1 - l1 + d)) cs, outside the second wait ($s2-$e2 cs)"
 verifie_instant "The first Ctrl+F6" $((e1 - l1)) $((c1 - t0cs))
 verifie_instant "The second Ctrl+F6" $((e1 - l1 + d)) $((c2 - t0cs))
 # Between the two waits, the machine's time of FONDU_FILM's film of the same run.
@@ -532,7 +542,7 @@ wait $PID
 code=$?
 [ $code -eq 130 ] || echec "exit code $code after SIGINT (130 expected)"
 set -- $(images film.gif | tail -n 1)
-[ "$3" = 1 ] || hors_attente "SIGINT came outside the second wait"
+dans $(($1 + $2)) "$s2" "$e2" || hors_attente "SIGINT came at $(($1 + $2)) cs, outside the second wait ($s2-$e2 cs)"
 verifie_instant "SIGINT's film's end" $(($1 + $2)) $((s - t0cs))
 echo "at $allure: the Ctrl+F6 film holds $l1 cs of the first wait and $l2 cs of the second; SIGINT's film ends $2 cs into the second"
 return 0
