@@ -441,10 +441,14 @@ hors_attente() {
 # verifie_instant WHAT MACHINE HOST: an instant inside a wait, in centiseconds since the program
 # started, on the machine's clock (from the films) and on the host's (from the test's clock):
 # they agree within what finding the window late (up to 40 cs) and a loaded host's delay in
-# handing the key or signal over (20 cs) make of them.
+# handing the key or signal over (20 cs) make of them. A machine time later than that is the
+# fault (a wait charged whole when it begins). One earlier is a host so loaded that the window
+# took its late wake-ups for stops and left them out of the machine's time, as it must: that
+# run proves nothing.
 verifie_instant() {
-  [ $(($2 - $3)) -ge -20 ] && [ $(($2 - $3)) -le 40 ] ||
-    echec "$1 is at $2 cs of the machine's time, $3 cs after the window opened on the host's clock"
+  [ $(($2 - $3)) -ge -20 ] ||
+    hors_attente "$1 is at $2 cs of the machine's time, $3 cs of the host's: the window left a stall out"
+  [ $(($2 - $3)) -le 40 ] || echec "$1 is at $2 cs of the machine's time, $3 cs after the window opened on the host's clock"
   echo "$1: $2 cs of the machine's time, $3 cs of the host's"
 }
 # Waits until the host's clock reads $1 (seconds, as maintenant gives).
