@@ -101,16 +101,12 @@ void Ecrit(benchmark::State& etat, const Pc::Rendu::Image& image) {
   etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
 }
 
-bool Allume(benchmark::State& etat) {
-  std::string erreur;
-  if (Pc::Allume(Pc::Reglages{}, erreur)) return true;
-  etat.SkipWithError(erreur.c_str());
-  return false;
-}
+// The machine on, headless.
+void Allume() { Pc::Allume(Pc::Reglages{}); }
 
 // The demo's second key wait: the duration line on a cleared text screen.
 void BM_CaptureTexte_Duree(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   Ecrit(etat, Pc::Rendu::ImageEcran(false, true));
 }
@@ -118,7 +114,7 @@ BENCHMARK(BM_CaptureTexte_Duree)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond
 
 // Every cell a different character and colour pair.
 void BM_CaptureTexte_Pleine(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   uint8_t* texte = Pc::Video::MemoireTexte();
   for (int i = 0; i < 2000; ++i) {
     texte[2 * i] = static_cast<uint8_t>(i * 7 + 1);
@@ -130,7 +126,7 @@ BENCHMARK(BM_CaptureTexte_Pleine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecon
 
 // The whole text capture as a key wait takes it: the screen drawn, then encoded and written.
 void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   const std::string chemin = (Dossier() / "capture.png").string();
   Etiquette(etat);
@@ -138,6 +134,38 @@ void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
     if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true))) etat.SkipWithError("the capture could not be written");
 }
 BENCHMARK(BM_CaptureTexte_Duree_Complete)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// The whole text capture as the captures take it now: drawn indexed with the 16 text colours
+// and stored at 4 bits a pixel (Indexee), beside the same screen drawn and stored as 720x400
+// RGB as before (Rgb), in one run: /0 the duration line, /1 the full screen of
+// BM_CaptureTexte_Pleine. Counter octets_png: the file's size.
+void CaptureTexteComplete(benchmark::State& etat, bool indexee) {
+  Allume();
+  if (etat.range(0) == 0) {
+    Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
+  } else {
+    uint8_t* texte = Pc::Video::MemoireTexte();
+    for (int i = 0; i < 2000; ++i) {
+      texte[2 * i] = static_cast<uint8_t>(i * 7 + 1);
+      texte[2 * i + 1] = static_cast<uint8_t>((i * 13) & 0x7F);
+    }
+  }
+  const std::string chemin = (Dossier() / "capture.png").string();
+  Pc::Rendu::Image image;
+  for (auto _ : etat) {
+    if (indexee)
+      Pc::Rendu::ImageTexteIndexee(image, false, true);
+    else
+      Pc::Rendu::ImageEcran(image, false, true);
+    Pc::Aparte fichier(chemin);
+    if (!fichier.EcritPng(image) || !fichier.Publie()) etat.SkipWithError("the capture could not be written");
+  }
+  etat.counters["octets_png"] = static_cast<double>(fs::file_size(chemin));
+}
+void BM_CaptureTexteComplete_Indexee(benchmark::State& etat) { CaptureTexteComplete(etat, true); }
+void BM_CaptureTexteComplete_Rgb(benchmark::State& etat) { CaptureTexteComplete(etat, false); }
+BENCHMARK(BM_CaptureTexteComplete_Indexee)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureTexteComplete_Rgb)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The same cold, as a run takes it once: before each capture, untimed, the machine powered on
 // again and 64 MiB written, which pushes the screen, the font, the drawn picture and zlib's
@@ -149,7 +177,7 @@ void BM_CaptureTexte_Duree_Froide(benchmark::State& etat) {
   Etiquette(etat);
   for (auto _ : etat) {
     etat.PauseTiming();
-    if (!Allume(etat)) return;
+    Allume();
     Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
     for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
     benchmark::ClobberMemory();
@@ -186,7 +214,7 @@ void RemplitTexte() {
 
 // The text screen drawn as ImageEcran draws it: 9-dot cells as three 3-dot patterns copied.
 void BM_RenduTexte_Pleine(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   RemplitTexte();
   for (auto _ : etat) {
     auto image = Pc::Rendu::ImageEcran(false, true);
@@ -198,7 +226,7 @@ BENCHMARK(BM_RenduTexte_Pleine)->Unit(benchmark::kMicrosecond);
 // Baseline: the same picture (ninth column, blinking, cursor, fresh buffer) drawn dot by dot,
 // each dot's three bytes picked from its two colours.
 void BM_RenduTexte_Pleine_ParPoint(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   RemplitTexte();
   const bool curseurVisible = false, clignotementVisible = true;
   for (auto _ : etat) {
@@ -236,7 +264,7 @@ BENCHMARK(BM_RenduTexte_Pleine_ParPoint)->Unit(benchmark::kMicrosecond);
 // (8 its default, 5 the captures'), range(2) the strategy (0 default, 3 Z_RLE). Run with
 // --benchmark_enable_random_interleaving=true for a fair comparison on a busy machine.
 void BM_EncodePngTexte_Reglages(benchmark::State& etat) {
-  if (!Allume(etat)) return;
+  Allume();
   if (etat.range(0) == 0)
     Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   else
@@ -259,7 +287,7 @@ BENCHMARK(BM_EncodePngTexte_Reglages)
 
 // The end of the first picture: Aube in mode 13h.
 bool MontreAube(benchmark::State& etat) {
-  if (!Allume(etat)) return false;
+  Allume();
   const auto ancien = fs::current_path();
   fs::current_path(FONDU_IMAGES);
   bool montree = true;
@@ -306,15 +334,14 @@ void EncodeLibdeflate(const Pc::Rendu::Image& image, int niveau, std::vector<uin
 void BM_EncodePng(benchmark::State& etat) {
   if (etat.range(0) == 2) {
     if (!MontreAube(etat)) return;
-  } else if (etat.range(0) == 3) {
-    if (!Allume(etat)) return;
-    Ecran13::ActiveMode13();
-  } else if (!Allume(etat)) {
-    return;
-  } else if (etat.range(0) == 0) {
-    Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
   } else {
-    RemplitTexte();
+    Allume();
+    if (etat.range(0) == 3)
+      Ecran13::ActiveMode13();
+    else if (etat.range(0) == 0)
+      Pc::EcritSortie("Durée : 0.00s\r\n"_cp437);
+    else
+      RemplitTexte();
   }
   const auto image = Pc::Rendu::ImageEcran(false, true);
   const int codeur = int(etat.range(1));

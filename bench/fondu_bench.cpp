@@ -19,7 +19,7 @@
 #include "platform/programme/tas.h"
 #include "screen13/ecran13.h"
 #include "bench/outils/mode13.h"
-#include "tests/aide/fondu.h"
+#include "demo/fondu_noyaux_essais.h"
 
 namespace {
 
@@ -70,28 +70,39 @@ void FonduDemo(uint8_t*, const uint8_t* cible) {
 
 void ExecuteFondus(benchmark::State& etat, const Fondus& f) { ExecuteFondus(etat, f, FonduDemo); }
 
+// The instruction set of each kernel, as the benchmarks' names say it.
+const char* NomJeu(DemoFondu::Noyau noyau) {
+  switch (noyau) {
+    case DemoFondu::Noyau::Octets: return "Portable";
+    case DemoFondu::Noyau::Sse2: return "Sse2";
+    case DemoFondu::Noyau::Avx2: return "Avx2";
+    case DemoFondu::Noyau::Avx512: return "Avx512";
+  }
+  return "?";
+}
+
+// The demo's Fondu runs the widest kernel the processor has: its benchmarks are named after it
+// (BM_FonduPireCas_Avx512 on a host with AVX-512 BW).
+template <typename F>
+void EnregistreFondu(const char* nom, F fonction) {
+  benchmark::RegisterBenchmark((std::string(nom) + "_" + NomJeu(DemoFondu::MeilleurNoyau())).c_str(), fonction);
+}
+
 // Every pixel 63 levels from its target, so every block is written in 63 of the 64 passes.
 void BM_FonduPireCas(benchmark::State& etat) { ExecuteFondus(etat, PireCas()); }
-BENCHMARK(BM_FonduPireCas);
 
 void BM_FonduEcransEgaux(benchmark::State& etat) {
   const auto image = ImageGrise(1);
   ExecuteFondus(etat, {image, image});
 }
-BENCHMARK(BM_FonduEcransEgaux);
 
 void BM_FonduGrisAleatoires(benchmark::State& etat) { ExecuteFondus(etat, {ImageGrise(2), ImageGrise(3)}); }
-BENCHMARK(BM_FonduGrisAleatoires);
 
 // The demo's own pair: the sample pictures shown and turned to gray by the program's modules,
 // the second on the screen, the first as target.
-Fondus ImagesExemple(benchmark::State& etat) {
+Fondus ImagesExemple() {
   Fondus f;
-  std::string erreur;
-  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return f;
-  }
+  Pc::Allume(Pc::Reglages{});
   const auto ancien = std::filesystem::current_path();
   std::filesystem::current_path(FONDU_IMAGES);
   DemoFondu::DemarreModules();
@@ -107,15 +118,13 @@ Fondus ImagesExemple(benchmark::State& etat) {
 }
 
 void BM_FonduImagesExemple(benchmark::State& etat) {
-  const Fondus f = ImagesExemple(etat);
+  const Fondus f = ImagesExemple();
   if (!f.A.empty()) ExecuteFondus(etat, f);
 }
-BENCHMARK(BM_FonduImagesExemple);
 
-// The same worst case through each kernel this host can run (0 bytes, 1 SSE2, 2 AVX2,
-// 3 AVX-512), as a host without the wider ones would run it.
-void BM_PassesPireCasParNoyau(benchmark::State& etat) {
-  const auto noyau = static_cast<DemoFondu::Noyau>(etat.range(0));
+// The same worst case through each kernel this host can run, full passes with no list, as a
+// host without the wider ones would run it: BM_PassesPireCas_Portable, _Sse2, _Avx2, _Avx512.
+void PassesPireCas(benchmark::State& etat, DemoFondu::Noyau noyau) {
   if (!DemoFondu::NoyauDisponible(noyau)) {
     etat.SkipWithError("kernel not available on this host");
     return;
@@ -135,7 +144,17 @@ void BM_PassesPireCasParNoyau(benchmark::State& etat) {
   }
   etat.SetBytesProcessed(int64_t(etat.iterations()) * 2 * NombrePasses * TailleEcran);
 }
-BENCHMARK(BM_PassesPireCasParNoyau)->DenseRange(0, 3);
+
+[[maybe_unused]] const bool Enregistres = [] {
+  EnregistreFondu("BM_FonduPireCas", BM_FonduPireCas);
+  EnregistreFondu("BM_FonduEcransEgaux", BM_FonduEcransEgaux);
+  EnregistreFondu("BM_FonduGrisAleatoires", BM_FonduGrisAleatoires);
+  EnregistreFondu("BM_FonduImagesExemple", BM_FonduImagesExemple);
+  for (const auto noyau : {DemoFondu::Noyau::Octets, DemoFondu::Noyau::Sse2, DemoFondu::Noyau::Avx2, DemoFondu::Noyau::Avx512})
+    benchmark::RegisterBenchmark((std::string("BM_PassesPireCas_") + NomJeu(noyau)).c_str(),
+                                 [noyau](benchmark::State& etat) { PassesPireCas(etat, noyau); });
+  return true;
+}();
 
 // The baseline: the fade as the demo states it, one byte at a time. Left to itself the compiler
 // would vectorise this loop and the comparison would no longer be with the loop as written, so
@@ -193,6 +212,33 @@ CIBLE_BOUCLE_AVX512 void FonduSansBrancheAvx512(uint8_t* __restrict ecran, const
   PasSansBranche(ecran, cible);
 }
 #endif
+
+// The plainest AVX-512 form of the step: every 64 bytes of every pass, walking forward, two
+// compares into masks, one added and one taken away under them, stored back.
+#if FONDU_X86
+FONDU_CIBLE_AVX512 void FonduComparaisonMasqueAvx512(uint8_t* __restrict ecran, const uint8_t* __restrict cible) {
+  const __m512i un = _mm512_set1_epi8(1);
+  for (int passe = 0; passe < NombrePasses; ++passe) {
+    for (uint32_t i = 0; i < TailleEcran; i += 64) {
+      const __m512i s = _mm512_loadu_si512(ecran + i), t = _mm512_loadu_si512(cible + i);
+      const __mmask64 monte = _mm512_cmplt_epu8_mask(s, t), descend = _mm512_cmpgt_epu8_mask(s, t);
+      _mm512_storeu_si512(ecran + i, _mm512_mask_sub_epi8(_mm512_mask_add_epi8(s, monte, s, un), descend, s, un));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+#endif
+
+void BM_BoucleComparaisonMasquePireCas_Avx512(benchmark::State& etat) {
+#if FONDU_X86
+  if (DemoFondu::NoyauDisponible(DemoFondu::Noyau::Avx512)) {
+    ExecuteFondus(etat, PireCas(), FonduComparaisonMasqueAvx512);
+    return;
+  }
+#endif
+  etat.SkipWithError("AVX-512 BW not available on this host");
+}
+BENCHMARK(BM_BoucleComparaisonMasquePireCas_Avx512);
 
 void BM_BoucleSansBranchePireCas(benchmark::State& etat) {
   const char* const noms[] = {"baseline (SSE2)", "AVX2", "AVX-512"};
@@ -284,7 +330,7 @@ void BM_BorneVolumeImagesExemple(benchmark::State& etat) {
     etat.SkipWithError("no AVX2 here");
     return;
   }
-  const Fondus f = ImagesExemple(etat);
+  const Fondus f = ImagesExemple();
   if (f.A.empty()) return;
   constexpr uint32_t Blocs = TailleEcran / 64;
   std::vector<uint16_t> ordre(Blocs);

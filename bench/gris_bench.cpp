@@ -12,6 +12,7 @@
 #include "demo/demofondu.h"
 #include "bench/outils/mode13.h"
 #include "demo/gris_noyaux.h"
+#include "demo/gris_noyaux_essais.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "screen13/palette.h"

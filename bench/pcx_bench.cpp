@@ -85,11 +85,7 @@ void Affiche(benchmark::State& etat, const Image& image, int16_t colonne = 0) {
   if (!Present(etat, image)) return;
   Pc::Reglages reglages;
   reglages.Vesa = Aide::CarteVesa(image.Vesa);
-  std::string erreur;
-  if (!Pc::Allume(reglages, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return;
-  }
+  Pc::Allume(reglages);
   try {
     DemoFondu::DemarreModules();
     if (*image.Vesa == '\0') Ecran13::ActiveMode13();
@@ -113,11 +109,7 @@ void AfficheFroid(benchmark::State& etat, const Image& image) {
   try {
     for (auto _ : etat) {
       etat.PauseTiming();
-      std::string erreur;
-      if (!Pc::Allume(reglages, erreur)) {
-        etat.SkipWithError(erreur.c_str());
-        return;
-      }
+      Pc::Allume(reglages);
       DemoFondu::DemarreModules();
       if (*image.Vesa == '\0') Ecran13::ActiveMode13();
       for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);

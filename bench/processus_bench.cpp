@@ -76,6 +76,38 @@ void BM_Processus_DemoCaptures_ContreRienStatique(benchmark::State& etat) {
                    });
 }
 
+// The captures' cost on their own: the same run with its three captures against the run
+// without them, each pair just after the other, a fresh captures folder each run.
+void BM_Processus_DemoCaptures_ContreDemo(benchmark::State& etat) {
+  const fs::path captures = LesDossiers().Captures;
+  Banc::ContreBase(etat, Demo(LesDossiers().Images), 0,
+                   Demo(LesDossiers().Images, {"FONDU_CAPTURES=" + captures.string()}), 0, [&] {
+                     std::error_code e;
+                     fs::remove_all(captures, e);
+                   });
+}
+
+// The film: the whole demo headless at the 386's pace (instant waits), with FONDU_FILM against
+// the same run without it, by the host CPU time each process took (a paced run's wall time is
+// its CPU time here, but CPU time is what the film adds). The film is written into a fresh
+// folder each run and removed after.
+void BM_Processus_Film386_ContreSansFilm(benchmark::State& etat) {
+  const std::vector<std::string> paced{"FONDU_ECRAN=aucun", "FONDU_VITESSE=386"};
+  const fs::path film = LesDossiers().Captures.parent_path() / "film.gif";
+  std::vector<std::string> avecFilm = paced;
+  avecFilm.push_back("FONDU_FILM=" + film.string());
+  const Banc::Commande sans{{FONDU_PROGRAMME}, paced, LesDossiers().Images.string()};
+  const Banc::Commande avec{{FONDU_PROGRAMME}, avecFilm, LesDossiers().Images.string()};
+  Banc::ContreBase(
+      etat, sans, 0, avec, 0,
+      [&] {
+        std::error_code e;
+        etat.counters["octets_film"] = double(fs::file_size(film, e));
+        fs::remove(film, e);
+      },
+      true);
+}
+
 #define FONDU_PAIRES(b) \
   BENCHMARK(b)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40)->Repetitions(3)->ReportAggregatesOnly(true)
 FONDU_PAIRES(BM_Processus_SansImages_ContreRienStatique);
@@ -84,5 +116,7 @@ FONDU_PAIRES(BM_Processus_Version_ContreRienStatique);
 FONDU_PAIRES(BM_Processus_Demo_ContreRienStatique);
 FONDU_PAIRES(BM_Processus_Demo_ContrePcxtoppm);
 FONDU_PAIRES(BM_Processus_DemoCaptures_ContreRienStatique);
+FONDU_PAIRES(BM_Processus_DemoCaptures_ContreDemo);
+FONDU_PAIRES(BM_Processus_Film386_ContreSansFilm);
 
 }  // namespace

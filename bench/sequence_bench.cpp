@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo/demofondu.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/materiel/horloge.h"
 #include "screen13/ecran13.h"
@@ -31,8 +32,7 @@ static void BM_SequenceComplete(benchmark::State& etat) {
   const auto ancien = std::filesystem::current_path();
   std::filesystem::current_path(FONDU_IMAGES);
   for (auto _ : etat) {
-    std::string erreur;
-    Pc::Allume(Pc::Reglages{}, erreur);
+    Pc::Allume(Pc::Reglages{});
     const int code = Pc::Execute(&DemoFondu::Execute);
     if (code != 0) etat.SkipWithError("the demo did not complete");
     benchmark::DoNotOptimize(code);
@@ -65,7 +65,8 @@ static void SequenceCadencee386(benchmark::State& etat, bool avecFilm) {
     Pc::Reglages r;
     r.Vitesse = Pc::Cadence::Vitesse::Pc386;
     if (avecFilm) r.Film = film.string();
-    Pc::Allume(r, erreur);
+    Pc::Allume(r);
+    if (!Pc::Enregistrement::Ouvre(r, erreur)) etat.SkipWithError(erreur.c_str());
     const uint64_t debut = Pc::Horloge::Maintenant();
     const double avant = SecondesProcesseur();
     const int code = Pc::Execute(&DemoFondu::Execute);

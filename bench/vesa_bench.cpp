@@ -24,8 +24,7 @@ namespace {
 void Demarre(const char* vesa) {
   Pc::Reglages r;
   r.Vesa = Aide::CarteVesa(vesa);
-  std::string erreur;
-  Pc::Allume(r, erreur);
+  Pc::Allume(r);
   Console::Demarre();
   Erreurs::Demarre();
   Hexa::Demarre();

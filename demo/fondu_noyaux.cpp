@@ -1,8 +1,10 @@
 // The cross-fade's kernels: one pass over the blocks still moving, in portable code, 16 bytes
-// at a time (SSE2), 32 (AVX2) or 64 (AVX-512 BW), each block stepped without branches; the
+// at a time (SSE2), 32 (AVX2) or 64 (AVX-512 BW), each block stepped without branches, the
+// screen walked forward; the
 // first pass measures how many passes each block moves, later ones read only the blocks that
 // still do.
 #include "demo/fondu_noyaux.h"
+#include "demo/fondu_noyaux_essais.h"
 
 #include <cstring>
 
@@ -17,9 +19,9 @@ constexpr uint32_t Bloc = TailleBlocFondu;
 static_assert(Taille % Bloc == 0 && Taille > 2 * Bloc && Taille <= 0x10000);
 
 // The partial lines at both ends of the screen are stepped as whole 64-byte windows in which
-// the bytes of the neighbouring line are given themselves as target, so they keep their value:
-// the last window is handled before the line it overlaps and the first one after it, which
-// keeps every pixel to one step a pass. Masques holds 64 bytes of FFh then 64 of 00h: from
+// the bytes of the neighbouring line are given themselves as target, so they keep their value
+// whichever of the two is stepped first: every pixel moves one step a pass. Passes walk the
+// screen forward, the direction the processor's prefetchers follow best. Masques holds 64 bytes of FFh then 64 of 00h: from
 // Masques + Bloc - n, the mask of the first n bytes of a window.
 alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -55,19 +57,16 @@ template <class K>
     // first, keeping their order of the walk among equals.
     uint8_t distances[Lignes];
     uint32_t nombre = 0;
-    if (tete != 0) mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
-    for (uint32_t debut = fin; debut != tete;) {
-      debut -= Bloc;
-      distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
-    }
     if (tete != 0) mobiles.Bouts[0] = uint8_t(K::MesurePartielle(ecran, cible, masque, true));
+    for (uint32_t debut = tete; debut != fin; debut += Bloc) distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
+    if (tete != 0) mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
     uint32_t parDistance[256] = {};
     for (uint32_t k = 0; k < lignes; ++k) ++parDistance[distances[k]];
     mobiles.Restants[256] = 0;
     for (uint32_t d = 256; d-- != 0;) mobiles.Restants[d] = uint16_t(mobiles.Restants[d + 1] + parDistance[d]);
     uint16_t place[256];
     for (uint32_t d = 0; d < 256; ++d) place[d] = d == 255 ? 0 : mobiles.Restants[d + 1];
-    for (uint32_t k = 0, debut = fin - Bloc; k < lignes; ++k, debut -= Bloc) {
+    for (uint32_t k = 0, debut = tete; k < lignes; ++k, debut += Bloc) {
       const uint32_t d = distances[k];
       mobiles.Debuts[place[d]] = uint16_t(debut);
       place[d] = uint16_t(place[d] + (d != 0));  // settled lines are never listed
@@ -75,16 +74,11 @@ template <class K>
     ecrits = mobiles.Restants[1];
   } else {
     const uint32_t restants = mobiles.Restants[passe];
+    if (tete != 0 && mobiles.Bouts[0] >= passe) K::Partielle(ecran, cible, masque, true);
     if (restants == lignes) {
-      for (uint32_t debut = fin; debut != tete;) {
-        debut -= Bloc;
-        K::Avance(ecran + debut, cible + debut);
-      }
+      for (uint32_t debut = tete; debut != fin; debut += Bloc) K::Avance(ecran + debut, cible + debut);
     } else if (K::Den * restants > K::Num * lignes) {
-      for (uint32_t debut = fin; debut != tete;) {
-        debut -= Bloc;
-        K::Pas(ecran + debut, cible + debut);
-      }
+      for (uint32_t debut = tete; debut != fin; debut += Bloc) K::Pas(ecran + debut, cible + debut);
     } else {
       const uint16_t* __restrict debuts = mobiles.Debuts;
       for (uint32_t k = 0; k < restants; ++k) K::Avance(ecran + debuts[k], cible + debuts[k]);
@@ -92,10 +86,7 @@ template <class K>
     ecrits = restants;
   }
   if (tete != 0) {
-    if (passe > 1) {
-      if (mobiles.Bouts[1] >= passe) K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
-      if (mobiles.Bouts[0] >= passe) K::Partielle(ecran, cible, masque, true);
-    }
+    if (passe > 1 && mobiles.Bouts[1] >= passe) K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
     ecrits += uint32_t(mobiles.Bouts[0] >= passe) + uint32_t(mobiles.Bouts[1] >= passe);
   }
   const uint32_t suivante = passe < 256 ? passe + 1 : 256;
@@ -112,12 +103,9 @@ template <class K>
   const uint8_t* masque = Masques + Bloc - tete;
   const uint32_t fin = tete == 0 ? Taille : Taille - (Bloc - tete);
   uint32_t ecrits = 0;
-  if (tete != 0) ecrits += K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
-  for (uint32_t debut = fin; debut != tete;) {
-    debut -= Bloc;
-    ecrits += K::Pas(ecran + debut, cible + debut);
-  }
   if (tete != 0) ecrits += K::Partielle(ecran, cible, masque, true);
+  for (uint32_t debut = tete; debut != fin; debut += Bloc) ecrits += K::Pas(ecran + debut, cible + debut);
+  if (tete != 0) ecrits += K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
   return ecrits;
 }
 
@@ -334,27 +322,37 @@ FONDU_CIBLE_AVX2 uint32_t PasseToutAvx2(uint8_t* ecran, const uint8_t* cible) {
 #endif
 
 #if FONDU_X86
-// A block is one 64-byte register: one load of each side, the step, one compare into a mask.
-FONDU_CIBLE_AVX512 inline __m512i Pas64(__m512i s, __m512i t) {
+// A block is one 64-byte register: one load of each side, two compares into masks, one added
+// and one taken away under them. Exact for every pair of bytes (a byte only moves toward its
+// target, so neither end wraps), and the masks say at once whether the block moves: four
+// operations where the saturating step and its test take five.
+FONDU_CIBLE_AVX512 inline __m512i Pas64(__m512i s, __mmask64 monte, __mmask64 descend) {
   const __m512i un = _mm512_set1_epi8(1);
-  return _mm512_max_epu8(_mm512_subs_epu8(s, un), _mm512_min_epu8(_mm512_adds_epu8(s, un), t));
+  return _mm512_mask_sub_epi8(_mm512_mask_add_epi8(s, monte, s, un), descend, s, un);
+}
+FONDU_CIBLE_AVX512 inline __m512i Pas64(__m512i s, __m512i t) {
+  return Pas64(s, _mm512_cmplt_epu8_mask(s, t), _mm512_cmpgt_epu8_mask(s, t));
 }
 
 FONDU_CIBLE_AVX512 inline uint32_t EcritSiBouge64(uint8_t* e, __m512i s, __m512i t) {
-  if (_mm512_cmpneq_epu8_mask(s, t) == 0) return 0;
-  _mm512_storeu_si512(e, Pas64(s, t));
+  const __mmask64 monte = _mm512_cmplt_epu8_mask(s, t), descend = _mm512_cmpgt_epu8_mask(s, t);
+  if ((monte | descend) == 0) return 0;
+  _mm512_storeu_si512(e, Pas64(s, monte, descend));
   return 1;
 }
 
 FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i t) {
-  const __m512i m = _mm512_max_epu8(_mm512_subs_epu8(s, t), _mm512_subs_epu8(t, s));
-  // Folded through memory: GCC 12 warns of its own lane-extracting intrinsics' undefined
-  // operand. Only first passes measure, so the round trip costs little.
-  alignas(64) uint8_t ecarts[64];
-  _mm512_store_si512(ecarts, m);
-  const __m256i m2 = _mm256_max_epu8(_mm256_load_si256(reinterpret_cast<const __m256i*>(ecarts)),
-                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(ecarts + 32)));
-  const uint32_t d = Plus16(_mm_max_epu8(_mm256_castsi256_si128(m2), _mm256_extracti128_si256(m2, 1)));
+  __m512i m = _mm512_max_epu8(_mm512_subs_epu8(s, t), _mm512_subs_epu8(t, s));
+  // Folded in registers, the halves then the quarters rotated onto each other. The zero-masked
+  // forms: GCC 12 warns of the undefined operand its plain lane-moving intrinsics pass.
+  m = _mm512_max_epu8(m, _mm512_maskz_alignr_epi64(0xFF, m, m, 4));
+  m = _mm512_max_epu8(m, _mm512_maskz_alignr_epi64(0xFF, m, m, 2));
+  // The last 16 bytes to 8, widened to words, and their largest found as the smallest of their
+  // complements by the one instruction that finds a minimum across a register.
+  __m128i q = _mm512_maskz_extracti32x4_epi32(0xF, m, 0);
+  q = _mm_max_epu8(q, _mm_srli_si128(q, 8));
+  q = _mm_xor_si128(_mm_cvtepu8_epi16(q), _mm_set1_epi16(0xFF));
+  const uint32_t d = 0xFF - (uint32_t(_mm_cvtsi128_si32(_mm_minpos_epu16(q))) & 0xFFFF);
   if (d != 0) _mm512_storeu_si512(e, Pas64(s, t));
   return d;
 }
@@ -445,7 +443,6 @@ uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau, BlocsMobi
   }
 }
 
-// For the tests and the bench (tests/aide/fondu.h).
 uint32_t PasseFondu(uint8_t* ecran, const uint8_t* cible, Noyau noyau) {
   if (!NoyauDisponible(noyau)) noyau = MeilleurNoyau();
   switch (noyau) {

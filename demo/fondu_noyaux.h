@@ -7,7 +7,7 @@
 
 namespace DemoFondu {
 
-// A pass handles the screen in blocks, from the last to the first: the 64-byte lines of host
+// A pass handles the screen in blocks, from the first to the last: the 64-byte lines of host
 // memory the screen covers (the first and the last only partly), so that each load and each
 // store stays within one cache line. A block is written back only when one of its pixels moves.
 constexpr uint32_t TailleBlocFondu = 64;

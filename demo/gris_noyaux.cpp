@@ -2,6 +2,7 @@
 // with the processor's byte shuffles and blends (AVX2, 16 entries a register) or byte permutes (AVX-512
 // VBMI, 128 entries a pair of registers).
 #include "demo/gris_noyaux.h"
+#include "demo/gris_noyaux_essais.h"
 
 #include <cstring>
 

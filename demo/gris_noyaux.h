@@ -17,10 +17,8 @@ bool NoyauGrisDisponible(NoyauGris noyau);
 // available one when it is not.
 void RemplaceParTable(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[256], NoyauGris noyau);
 
-// The kernel NiveauxDeGris uses: the widest available. For tests and benchmarks: another one
-// is forced in its place (that kernel, if available), until RetireNoyauGrisImpose.
+// The kernel NiveauxDeGris uses: the widest available (the tests and benchmarks may force
+// another, demo/gris_noyaux_essais.h).
 NoyauGris NoyauGrisActuel();
-void ImposeNoyauGris(NoyauGris noyau);
-void RetireNoyauGrisImpose();
 
 }  // namespace DemoFondu

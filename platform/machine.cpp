@@ -1,16 +1,24 @@
 // Switching the virtual PC on, running the program, and ending the process as DOS does.
 #include "platform/machine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/arguments.h"
 #include "platform/frontaux/enregistrement.h"
+#include "platform/frontaux/environnement.h"
+#include "platform/frontaux/images.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/preparation.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/frontaux/signaux.h"
+#include "platform/programme/cp437.h"
 #include "platform/programme/execution.h"
 
 #ifndef FONDU_VERSION
@@ -18,17 +26,15 @@
 #endif
 
 namespace Pc {
-namespace {
-
-bool Defini(const char* valeur) { return valeur && *valeur; }
-
-}  // namespace
 
 Frontal& FrontalActuel() { return Enregistrement::Relais(); }
 void InstalleFrontal(std::unique_ptr<Frontal> frontal) { Enregistrement::Installe(std::move(frontal)); }
 
 namespace {
-std::unique_ptr<Machine> actuelle;
+// The machine powered on now. Its holder is never destroyed: the process's end gives all its
+// memory back at once, where a destructor run at exit would unmap the machine's blocks one by
+// one (a fifth of a short run's exit). A power-on still frees the machine before.
+std::unique_ptr<Machine>& actuelle = *new std::unique_ptr<Machine>;
 
 // Points every device at its state in m (nothing: no machine).
 void Branche(Machine* m) {
@@ -46,18 +52,7 @@ void Branche(Machine* m) {
 }
 }  // namespace
 
-// Never without a machine: a program called before any power-on finds the default one.
-void AllumeParDefaut() {
-  std::string erreur;
-  Allume(Reglages{}, erreur);
-}
-
-Machine& MachineActuelle() {
-  if (!actuelle) AllumeParDefaut();
-  return *actuelle;
-}
-
-bool Allume(const Reglages& r, std::string& erreur) {
+void Allume(const Reglages& r) {
   // Every device from its settings, each on its own; the card's start below needs them all.
   Frontal& frontal = FrontalActuel();
   auto machine = std::make_unique<Machine>(Machine{
@@ -79,7 +74,6 @@ bool Allume(const Reglages& r, std::string& erreur) {
   // work, not the program's, so the pace charges from the end of it on.
   Vesa::Demarre();
   Cadence::MetEnService();
-  return Enregistrement::Allume(r, erreur);
 }
 
 int Execute(void (*programme)()) {
@@ -110,16 +104,31 @@ int Execute(void (*programme)()) {
 std::string TexteVersion() { return std::string("DemoFondu ") + FONDU_VERSION + "\n"; }
 
 std::string TexteAide() {
-  return "Usage: demofondu [--help | --version]\n"
-         "A DOS graphics demo on a small virtual PC: it shows Aube.pcx and Brume.pcx from\n"
-         "the current folder, turns them to gray, morphs the second into the first and\n"
-         "prints how long it took. Other arguments are ignored, as the DOS program\n"
-         "ignored its command line.\n"
+  return "Usage: demofondu [PHOTO1 PHOTO2]\n"
+         "       demofondu --pcx PHOTO1 PHOTO2 [FOLDER]\n"
+         "       demofondu --help | --version\n"
+         "A DOS graphics demo on a small virtual PC: it shows two pictures, turns them to\n"
+         "gray, morphs the second into the first and prints how long it took. Without\n"
+         "pictures it reads Aube.pcx and Brume.pcx from the current folder, as the DOS\n"
+         "program did.\n"
+         "\n"
+         "Your own pictures: JPEG, PNG, GIF, WebP, BMP, TIFF or PCX files of up to 16384\n"
+         "pixels a side and 100 megapixels. The machine serves PHOTO1 to the demo as\n"
+         "Aube.pcx (the morph's end) and PHOTO2 as Brume.pcx (its start), converted in\n"
+         "memory: upright as the camera took it, transparency on white, the screen's 4:3\n"
+         "filled and the overflow cropped, centred (a 320x200 picture is taken pixel for\n"
+         "pixel, a 320x200 PCX of 256 colours as it stands), 256 colours chosen so that\n"
+         "its gray is the picture's own. Nothing is written in the current folder.\n"
+         "  --pcx        writes the two pictures so converted as Aube.pcx and Brume.pcx\n"
+         "               into FOLDER (the current folder by default, made if missing),\n"
+         "               for a DOS PC or another program, and runs nothing\n"
+         "  --           ends the options (a picture named -x.jpg)\n"
          "\n"
          "Settings, from the environment. An empty value counts as unset; words are taken\n"
-         "with or without their French accents (fenêtre, hôte); a FONDU_ variable that is\n"
-         "no setting gets a warning naming the nearest one. A value that cannot be used\n"
-         "ends the run before the demo starts, with one line and exit code 255.\n" +
+         "in French with or without their accents (fenêtre, hôte) or in English; a FONDU_\n"
+         "variable that is no setting gets a warning naming the nearest one, if one is\n"
+         "close. A value that cannot be used ends the run before the demo starts, with\n"
+         "one line and exit code 255.\n" +
          TexteAideReglages() +
          "\n"
          "Keys in the window (the demo waits for a key at the end of the morph and after\n"
@@ -143,21 +152,86 @@ std::string TexteAide() {
          "  100, 101, 203  a runtime stop: 100 a short read, 101 a failed write, 203 heap\n"
          "                 overflow\n"
          "  255            the machine's own, with one line on standard error saying\n"
-         "                 which: a setting it cannot use, memory the host refused, a\n"
-         "                 window that could not be opened, the window closed or Ctrl+F9,\n"
-         "                 the display lost, the --help text that could not be written\n";
+         "                 which: a bad argument or picture, a setting it cannot use,\n"
+         "                 memory the host refused, a window that could not be opened,\n"
+         "                 the window closed or Ctrl+F9, the display lost, the --help\n"
+         "                 text that could not be written\n";
 }
 
 namespace {
 
+// The film must never be written over a picture given as an argument: said naming which of the
+// two it is (the start's preparation refuses every other destination that is an input).
+bool DestinationLue(const char* film, const Images::Image& aube, const Images::Image& brume, std::string& erreur) {
+  struct stat s{};
+  if (film == nullptr || *film == '\0' || stat(film, &s) != 0) return false;
+  const Images::Image* images[] = {&aube, &brume};
+  for (int i = 0; i < 2; ++i)
+    if (uint64_t(s.st_dev) == images[i]->Peripherique && uint64_t(s.st_ino) == images[i]->Inode) {
+      erreur = Refus("FONDU_FILM", film, std::string("a file that is none of the pictures the run reads (this one is ") +
+                                             (i == 0 ? "PHOTO1" : "PHOTO2") + ")");
+      return true;
+    }
+  return false;
+}
+
+// --help or --version on standard output: 0, or 255 with one line saying why it could not be
+// written. A reader that stopped reading (a pipe closed early) is no fault worth a line.
+int EcritTexte(const std::string& texte, std::string_view argument) {
+  errno = 0;
+  if (std::fwrite(texte.data(), 1, texte.size(), stdout) == texte.size() && std::fflush(stdout) == 0) return 0;
+  const int erreur = errno ? errno : EIO;
+  if (erreur != EPIPE)
+    std::fprintf(stderr, "demofondu: %.*s could not be written to standard output: %s\n", int(argument.size()),
+                 argument.data(), std::strerror(erreur));
+  return 255;
+}
+
+// A run without pictures that found none here: where the samples are, and the other way on.
+void ConseilleExemples() {
+  const std::string exemples = Images::DossierExemples();
+  const std::string suite = "or give two pictures of your own: demofondu PHOTO1 PHOTO2";
+  if (exemples.empty())
+    std::fprintf(stderr, "demofondu: Aube.pcx or Brume.pcx is not in this folder: run demofondu where they are, %s\n",
+                 suite.c_str());
+  else
+    std::fprintf(stderr,
+                 "demofondu: Aube.pcx or Brume.pcx is not in this folder; the sample pictures are in '%s': cd "
+                 "there and run demofondu again, %s\n",
+                 Cp437::Imprimable(exemples, 160).c_str(), suite.c_str());
+}
+
+// The two pictures converted; false, after its one line, when they cannot be. A signal that
+// came meanwhile ends the run as it would have.
+bool PrepareImages(const Arguments& a, Images::Image& aube, Images::Image& brume) {
+  aube.Chemin = a.Images[0];
+  brume.Chemin = a.Images[1];
+  std::string erreur;
+  const bool converties = Images::Convertit(aube, brume, erreur);
+  Signaux::Verifie();
+  if (!converties) std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
+  return converties;
+}
+
 int Demarre(int argc, char** argv, void (*programme)()) {
   Execution::GardeDescripteursStandard();
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument(argv[i]);
-    if (argument == "--help" || argument == "--version") {
-      const std::string texte = argument == "--help" ? TexteAide() : TexteVersion();
-      std::fwrite(texte.data(), 1, texte.size(), stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 255;
+  std::string erreurArguments;
+  const auto a = LitArguments(argc, argv, erreurArguments);
+  if (!a) {
+    std::fprintf(stderr, "demofondu: %s\n", erreurArguments.c_str());
+    return 255;
+  }
+  if (a->Aide || a->Version) {
+    return EcritTexte(a->Aide ? TexteAide() : TexteVersion(), a->Aide ? "--help" : "--version");
+  }
+  Images::Image aube, brume;
+  if (a->Pcx) {
+    Signaux::Installe();
+    try {
+      if (!PrepareImages(*a, aube, brume)) return 255;
+      return Images::EcritPcx(aube, brume, a->Dossier);
+    } catch (const FinProcessus& fin) {
+      return fin.Code;
     }
   }
   // A run told to stay headless never looks for a window, so the window's libraries stay out.
@@ -168,18 +242,45 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   Signaux::Installe();
   // Said by the program that runs, once: the one handing the run on never gets here.
   for (const std::string& ligne : ListeReglagesInconnus(environ)) std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
+  if (!a->Images.empty()) {
+    try {
+      if (!PrepareImages(*a, aube, brume)) return 255;
+    } catch (const FinProcessus& fin) {
+      return fin.Code;
+    }
+  }
   std::string erreur;
+  if (!a->Images.empty() && DestinationLue(lit("FONDU_FILM"), aube, brume, erreur)) {
+    std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
+    return 255;
+  }
   const bool possible = !sansFenetre && FenetrePossible();
   std::string pourquoi = possible ? std::string() : RaisonSansFenetre();
   auto r = LitReglages(lit, possible, erreur, pourquoi);
-  if (!r || !Allume(*r, erreur)) {
+  if (!r) {
+    std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
+    return 255;
+  }
+  if (!a->Images.empty()) Dos::InsereImages(std::move(aube.Pcx), std::move(brume.Pcx));
+  // The pictures the program reads: no film or capture takes them.
+  for (const std::string& image : a->Images) Destination::ProtegeEntree(image);
+  if (a->Images.empty()) {
+    Destination::ProtegeEntree("Aube.pcx", true);
+    Destination::ProtegeEntree("Brume.pcx", true);
+  }
+  // What the start makes goes again if the run is refused after all (memory, the window).
+  Destination::Preparatifs preparatifs;
+  const bool prepares = preparatifs.Prepare(*r, erreur);
+  // Power-on builds the machine; the recorders open after it.
+  if (prepares) Allume(*r);
+  if (!prepares || !Enregistrement::Ouvre(*r, erreur)) {
     std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
     return 255;
   }
   bool repli = false;  // a window was looked for, the display refused it, the run goes on headless
   if (r->Fenetre) {
     auto fenetre = CreeFrontalFenetre(*r);
-    if (!fenetre && Defini(lit("FONDU_ECRAN"))) {
+    if (!fenetre && VariableDefinie("FONDU_ECRAN")) {
       std::fprintf(stderr, "demofondu: FONDU_ECRAN=fenetre: the window could not be opened (%s)\n",
                    RaisonFenetreRefusee().c_str());
       return 255;
@@ -189,7 +290,8 @@ int Demarre(int argc, char** argv, void (*programme)()) {
       // defaults a headless run has (instant waits), the machine powered on again for them.
       pourquoi = "the display refused the window: " + RaisonFenetreRefusee();
       r = LitReglages(lit, false, erreur, pourquoi);
-      if (!r || !Allume(*r, erreur)) {
+      if (r) Allume(*r);
+      if (!r || !Enregistrement::Ouvre(*r, erreur)) {
         std::fprintf(stderr, "demofondu: %s\n", erreur.c_str());
         return 255;
       }
@@ -200,7 +302,7 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   }
   // A window program that cannot start here (chargeur_fenetre.cpp) is a refusal too.
   repli = repli || (!possible && !RaisonFenetreRefusee().empty());
-  if (!r->Fenetre && !Defini(lit("FONDU_ECRAN")) && (repli || (r->Captures.empty() && r->Film.empty()))) {
+  if (!r->Fenetre && !VariableDefinie("FONDU_ECRAN") && (repli || (r->Captures.empty() && r->Film.empty()))) {
     // Headless because nothing could be shown: say so once, or the user sees nothing at all (a
     // run that records is told only when the window it would have had was refused). A script
     // that asks for headless knows, and gets no such line.
@@ -212,8 +314,11 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     else
       std::fprintf(stderr, "demofondu: no window can open here (%s), so this run is headless\n", pourquoi.c_str());
   }
+  preparatifs.Confirme();
   const int code = Execute(programme);
   InstalleFrontal(nullptr);
+  // DOS's "file not found" for one of the pictures it looks for in the current folder.
+  if (a->Images.empty() && code == 2) ConseilleExemples();
   return code;
 }
 

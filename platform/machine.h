@@ -33,11 +33,9 @@ struct Machine {
   Possede<Execution::Etat> Execution;  // standard output's form
 };
 
-// Powers on a new machine for these settings, in place of the one before. Returns false, with
-// the one-line reason in erreur, when the film of FONDU_FILM cannot be opened.
-bool Allume(const Reglages& reglages, std::string& erreur);
-// The machine powered on now.
-Machine& MachineActuelle();
+// Powers on a new machine for these settings, in place of the one before: builds it, nothing
+// more (the host's start then opens the recorders, Enregistrement::Ouvre).
+void Allume(const Reglages& reglages);
 
 // The front end the machine shows itself through (headless until one is installed). The
 // devices are handed, at power-on, a relay to whichever front end is installed, which also

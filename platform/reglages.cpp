@@ -2,21 +2,11 @@
 // the variable, the value and what it accepts.
 #include "platform/reglages.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <filesystem>
 #include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <utility>
 
-#include "platform/frontaux/destination.h"
 #include "platform/programme/cp437.h"
 
 namespace Pc {
@@ -61,7 +51,21 @@ std::string CiteValeur(std::string_view valeur) {
   return Cp437::Imprimable(valeur, Cp437::LongueurCitee);
 }
 
-std::string CiteChemin(std::string_view chemin) { return Cp437::Imprimable(chemin, std::string::npos); }
+std::string CiteChemin(std::string_view chemin) {
+  const std::string entier = Cp437::Imprimable(chemin, std::string::npos);
+  if (entier.size() <= LongueurChemin) return entier;
+  // Cut between escapes: the start as far as it goes, the end from the first whole escape.
+  constexpr std::size_t Debut = 40, Fin = LongueurChemin - Debut - 3;
+  const std::string debut = Cp437::Imprimable(chemin, Debut);  // its own "..." ends it
+  std::size_t octets = 0, longueur = 0;
+  while (octets < chemin.size()) {
+    const std::size_t e = Cp437::Imprimable(chemin.substr(chemin.size() - octets - 1, 1), 4).size();
+    if (longueur + e > Fin) break;
+    longueur += e;
+    ++octets;
+  }
+  return debut + Cp437::Imprimable(chemin.substr(chemin.size() - octets), std::string::npos);
+}
 
 std::string Refus(std::string_view variable, std::string_view valeur, std::string_view attendu) {
   // What is accepted may quote a part of the value (a key, a list item), cut as the value is by
@@ -88,11 +92,15 @@ std::optional<Touche> ToucheNommee(const std::string& nom) {
       if (const uint8_t b = BalayageUs(c)) return Touche{b, uint8_t(c)};
     return std::nullopt;
   }
+  // The French names, and the English ones of the same keys.
   static const std::map<std::string, Touche> noms = {
-      {"entree", {0x1C, 0x0D}}, {"espace", {0x39, 0x20}}, {"echap", {0x01, 0x1B}},
-      {"tab", {0x0F, 0x09}},    {"retour", {0x0E, 0x08}}, {"virgule", {0x33, 0x2C}},
-      {"haut", {0x48, 0x00}},   {"bas", {0x50, 0x00}},    {"gauche", {0x4B, 0x00}},
-      {"droite", {0x4D, 0x00}}, {"f11", {0x85, 0x00}},    {"f12", {0x86, 0x00}}};
+      {"entree", {0x1C, 0x0D}}, {"espace", {0x39, 0x20}},    {"echap", {0x01, 0x1B}},
+      {"tab", {0x0F, 0x09}},    {"retour", {0x0E, 0x08}},    {"virgule", {0x33, 0x2C}},
+      {"haut", {0x48, 0x00}},   {"bas", {0x50, 0x00}},       {"gauche", {0x4B, 0x00}},
+      {"droite", {0x4D, 0x00}}, {"f11", {0x85, 0x00}},       {"f12", {0x86, 0x00}},
+      {"enter", {0x1C, 0x0D}},  {"space", {0x39, 0x20}},     {"escape", {0x01, 0x1B}},
+      {"comma", {0x33, 0x2C}},  {"backspace", {0x0E, 0x08}}, {"up", {0x48, 0x00}},
+      {"down", {0x50, 0x00}},   {"left", {0x4B, 0x00}},      {"right", {0x4D, 0x00}}};
   const std::string m = Minuscules(SansAccents(nom));
   if (auto it = noms.find(m); it != noms.end()) return it->second;
   if (m.size() >= 2 && m[0] == 'f') {
@@ -113,18 +121,21 @@ struct Contexte {
   bool AttentesDonnees = false;  // FONDU_ATTENTES given: its default no longer follows the screen
 };
 
-// One setting: its variable, what it is for (the help's words), what it accepts (the refusal's
-// and the help's words), its default, and how its value is read. Lit returns false to refuse;
-// it may put a more precise reason than Accepte in detail.
+// One setting: its variable, its name in English (a misspelt or translated name is matched
+// against both, the French one suggested), what it is for (the help's words), what it accepts
+// (the refusal's and the help's words), its default, and how its value is read. Lit returns
+// false to refuse; it may put a more precise reason than Accepte in detail.
 struct Reglage {
   const char* Variable;
+  const char* Anglais;
   const char* Role;
   const char* Accepte;
   const char* Defaut;
   bool (*Lit)(const std::string& valeur, Reglages& r, Contexte& c, std::string& detail);
 };
 
-// A value among fixed words (with or without their accents), each setting the field one way.
+// A value among fixed words (the French with or without their accents, the English), each
+// setting the field one way.
 template <typename T, std::size_t N>
 bool Parmi(const std::string& valeur, T& champ, const std::pair<const char*, T> (&mots)[N]) {
   const std::string sans = SansAccents(valeur);
@@ -137,17 +148,18 @@ bool Parmi(const std::string& valeur, T& champ, const std::pair<const char*, T> 
 }
 
 bool LitEcran(const std::string& v, Reglages& r, Contexte& c, std::string& detail) {
-  static const std::pair<const char*, bool> mots[] = {{"fenetre", true}, {"aucun", false}};
+  static const std::pair<const char*, bool> mots[] = {{"fenetre", true}, {"aucun", false},
+                                                       {"window", true},  {"none", false}};
   if (!Parmi(v, r.Fenetre, mots)) return false;
   if (r.Fenetre && !c.FenetrePossible) {
-    detail = "'aucun' here: no window can be opened (" + std::string(c.SansFenetre) + ")";
+    detail = "'aucun' or 'none' here: no window can be opened (" + std::string(c.SansFenetre) + ")";
     return false;
   }
   return true;
 }
 
 bool LitAspect(const std::string& v, Reglages& r, Contexte&, std::string&) {
-  static const std::pair<const char*, bool> mots[] = {{"4:3", false}, {"carre", true}};
+  static const std::pair<const char*, bool> mots[] = {{"4:3", false}, {"carre", true}, {"square", true}};
   return Parmi(v, r.AspectCarre, mots);
 }
 
@@ -160,7 +172,8 @@ bool LitTouches(const std::string& v, Reglages& r, Contexte&, std::string& detai
     if (!t) {
       detail = "key names separated by commas; '" + CiteValeur(nom) +
                "' is not one (a printable character, Entree, Espace, Echap, Tab, Retour, Virgule, "
-               "F1..F12, Haut, Bas, Gauche, Droite)";
+               "F1..F12, Haut, Bas, Gauche, Droite, or Enter, Space, Escape, Backspace, Comma, Up, "
+               "Down, Left, Right)";
       return false;
     }
     r.Touches.push_back(*t);
@@ -170,12 +183,13 @@ bool LitTouches(const std::string& v, Reglages& r, Contexte&, std::string& detai
 }
 
 bool LitCaptures(const std::string& v, Reglages& r, Contexte&, std::string&) {
-  r.Captures = v;  // made, or refused, once every other value is known good
+  r.Captures = v;  // made, or refused, at the start, once every value is known good
   return true;
 }
 
 bool LitAttentes(const std::string& v, Reglages& r, Contexte& c, std::string&) {
-  static const std::pair<const char*, bool> mots[] = {{"reelles", false}, {"instantanees", true}};
+  static const std::pair<const char*, bool> mots[] = {{"reelles", false}, {"instantanees", true},
+                                                       {"real", false},    {"instant", true}};
   c.AttentesDonnees = true;
   return Parmi(v, r.AttentesInstantanees, mots);
 }
@@ -191,7 +205,7 @@ bool LitMemoire(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitSortie(const std::string& v, Reglages& r, Contexte&, std::string&) {
-  static const std::pair<const char*, bool> mots[] = {{"utf8", false}, {"cp437", true}};
+  static const std::pair<const char*, bool> mots[] = {{"utf8", false}, {"cp437", true}, {"utf-8", false}};
   return Parmi(v, r.SortieCp437, mots);
 }
 
@@ -202,17 +216,17 @@ bool LitVesa(const std::string& v, Reglages& r, Contexte&, std::string& detail) 
 
 bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
   static const std::pair<const char*, Cadence::Vitesse> mots[] = {
-      {"386", Cadence::Vitesse::Pc386}, {"486", Cadence::Vitesse::Pc486}, {"hote", Cadence::Vitesse::Hote}};
+      {"386", Cadence::Vitesse::Pc386}, {"486", Cadence::Vitesse::Pc486}, {"hote", Cadence::Vitesse::Hote},
+      {"host", Cadence::Vitesse::Hote}};
   return Parmi(v, r.Vitesse, mots);
 }
 
 bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) {
-  // A file made aside in its folder and removed again: the folder there and writable, the name
-  // not too long, the destination absent or a regular file, a descriptor to spare. The film
-  // itself is written aside there and renamed at the end.
-  std::string raison;
-  if (!Destination::Possible(v, raison)) {
-    detail = "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")";
+  // A GIF under another name would surprise whoever opens it by its name. Its destination is
+  // checked at the start, with the captures folder's.
+  const std::string nom = v.substr(v.rfind('/') + 1);  // the whole value when it has no '/'
+  if (nom.size() <= 4 || Minuscules(nom.substr(nom.size() - 4)) != ".gif") {
+    detail = "the path of a GIF file to write, named .gif in any case ('" + CiteValeur(nom) + "' is not)";
     return false;
   }
   r.Film = v;
@@ -220,119 +234,33 @@ bool LitFilm(const std::string& v, Reglages& r, Contexte&, std::string& detail) 
 }
 
 const Reglage Table[] = {
-    {"FONDU_ECRAN", "where the screen is shown: a window, or nowhere (headless)", "'fenetre' or 'aucun'",
-     "fenetre when a window can open, else aucun", LitEcran},
-    {"FONDU_ASPECT", "the window's picture at a monitor's 4:3 shape, or square pixels",
-     "'4:3' or 'carre'", "4:3", LitAspect},
-    {"FONDU_TOUCHES", "keys answered in order to the demo's key waits",
+    {"FONDU_ECRAN", "FONDU_SCREEN", "where the screen is shown: a window, or nowhere (headless)",
+     "'fenetre' or 'aucun' (English 'window' or 'none')", "fenetre when a window can open, else aucun", LitEcran},
+    {"FONDU_ASPECT", "FONDU_ASPECT", "the window's picture at a monitor's 4:3 shape, or square pixels",
+     "'4:3' or 'carre' ('square')", "4:3", LitAspect},
+    {"FONDU_TOUCHES", "FONDU_KEYS", "keys answered in order to the demo's key waits",
      "key names separated by commas (A, a, 7, Entree, Espace, Echap, Tab, Retour, Virgule, F1..F12, "
-     "Haut, Bas, Gauche, Droite)", "none", LitTouches},
-    {"FONDU_CAPTURES", "a folder for PNG captures of the screen at its key waits",
+     "Haut, Bas, Gauche, Droite; English Enter, Space, Escape, Backspace, Comma, Up, Down, Left, Right)",
+     "none", LitTouches},
+    {"FONDU_CAPTURES", "FONDU_CAPTURES", "a folder for PNG captures of the screen at its key waits",
      "a directory that exists or can be made", "none", LitCaptures},
-    {"FONDU_ATTENTES", "waits slept, or passed by moving the machine's clock",
-     "'reelles' or 'instantanees'", "reelles with a window, instantanees headless", LitAttentes},
-    {"FONDU_MEMOIRE", "the DOS heap's size", "a heap size in bytes, decimal, from 0 to 16777216", "520000",
-     LitMemoire},
-    {"FONDU_SORTIE", "standard output in UTF-8, or as the DOS bytes", "'utf8' or 'cp437'", "utf8", LitSortie},
-    {"FONDU_VESA", "the VESA card",
+    {"FONDU_ATTENTES", "FONDU_WAITS", "waits slept, or passed by moving the machine's clock",
+     "'reelles' or 'instantanees' (English 'real' or 'instant')", "reelles with a window, instantanees headless",
+     LitAttentes},
+    {"FONDU_MEMOIRE", "FONDU_MEMORY", "the DOS heap's size", "a heap size in bytes, decimal, from 0 to 16777216",
+     "520000", LitMemoire},
+    {"FONDU_SORTIE", "FONDU_OUTPUT", "standard output in UTF-8, or as the DOS bytes",
+     "'utf8' (or 'utf-8') or 'cp437'", "utf8", LitSortie},
+    {"FONDU_VESA", "FONDU_VESA", "the VESA card",
      "key=value items separated by ';' (version, modes, mode, position, granularite, fenetreA, "
      "fenetreB, fonction, memoire, statutNN, statut01.MMMM, attributs.MMMM)",
      "the default card", LitVesa},
-    {"FONDU_VITESSE", "the PC's pace: a 386, a 486, or as fast as this host", "'386', '486' or 'hote'", "386",
-     LitVitesse},
-    {"FONDU_FILM", "a GIF film of every frame the screen showed",
-     "the path of a GIF file to write (absent or a regular file), in a folder that exists", "none", LitFilm},
+    {"FONDU_VITESSE", "FONDU_SPEED", "the PC's pace: a 386, a 486, or as fast as this host",
+     "'386', '486' or 'hote' ('host')", "386", LitVitesse},
+    {"FONDU_FILM", "FONDU_FILM", "a GIF film of every frame the screen showed",
+     "the path of a GIF file to write (named .gif, any case; absent or a regular file), in a folder that exists",
+     "none", LitFilm},
 };
-
-// Whether n more descriptors can be opened at once.
-bool DescripteursLibres(int n) {
-  std::vector<int> pris;
-  for (int i = 0; i < n; ++i) {
-    const int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) break;
-    pris.push_back(fd);
-  }
-  const bool assez = int(pris.size()) == n;
-  for (const int fd : pris) close(fd);
-  return assez;
-}
-
-// The captures folder made where it is missing, and found usable: every name it needs fits, the
-// folders above it that exist are folders, no capture's name there is taken by anything but a
-// regular file, a file can be made in it. What is checked without making anything is checked
-// first; folders made for a folder that then proves unusable are removed again.
-bool PrepareCaptures(const std::string& dossier, std::string& raison) {
-  namespace fs = std::filesystem;
-  const fs::path chemin(dossier);
-  // The longest file name a capture gives, after the folder's path.
-  constexpr std::size_t PlusLongNom = sizeof "/9999999999-touche.texte";
-  if (chemin.string().size() + PlusLongNom >= PATH_MAX) {
-    raison = std::strerror(ENAMETOOLONG);
-    return false;
-  }
-  std::vector<fs::path> aFaire;
-  fs::path existant;
-  {
-    fs::path p;
-    for (const fs::path& partie : chemin) {
-      p /= partie;
-      struct stat etat;
-      if (!aFaire.empty() || stat(p.c_str(), &etat) != 0) {
-        if (aFaire.empty() && errno != ENOENT) {
-          raison = std::strerror(errno);
-          return false;
-        }
-        if (aFaire.empty()) existant = p.parent_path();
-        aFaire.push_back(p);
-      } else if (!S_ISDIR(etat.st_mode)) {
-        raison = std::strerror(ENOTDIR);
-        return false;
-      }
-    }
-  }
-  if (!aFaire.empty()) {
-    const std::string au = existant.empty() ? std::string(".") : existant.string();
-    const long plus = pathconf(au.c_str(), _PC_NAME_MAX);
-    for (const fs::path& p : aFaire)
-      if (p.filename().string().size() > std::size_t(plus > 0 ? plus : NAME_MAX)) {
-        raison = std::strerror(ENAMETOOLONG);
-        return false;
-      }
-    if (access(au.c_str(), W_OK | X_OK) != 0) {
-      raison = std::strerror(errno);
-      return false;
-    }
-  }
-  std::vector<fs::path> faits;
-  const auto defait = [&] {
-    for (auto it = faits.rbegin(); it != faits.rend(); ++it) rmdir(it->c_str());
-    return false;
-  };
-  for (const fs::path& p : aFaire) {
-    if (mkdir(p.c_str(), 0777) == 0) {
-      faits.push_back(p);
-    } else if (errno != EEXIST) {
-      raison = std::strerror(errno);
-      return defait();
-    }
-  }
-  std::error_code e;
-  static const std::regex NomCapture("[0-9]{3,}-(touche|fin)\\.(png|texte)");
-  for (fs::directory_iterator it(chemin, e), fin; !e && it != fin; it.increment(e)) {
-    const std::string nom = it->path().filename().string();
-    if (!std::regex_match(nom, NomCapture)) continue;
-    if (const std::string pourquoi = Destination::Irremplacable(it->path().string()); !pourquoi.empty()) {
-      raison = CiteChemin(nom) + ": " + pourquoi;
-      return defait();
-    }
-  }
-  if (e) {
-    raison = e.message();
-    return defait();
-  }
-  if (!Destination::Possible((chemin / "001-touche.texte").string(), raison)) return defait();
-  return true;
-}
 
 }  // namespace
 
@@ -354,22 +282,6 @@ std::optional<Reglages> LitReglages(const std::function<const char*(const char*)
     }
   }
   if (!c.AttentesDonnees) r.AttentesInstantanees = !r.Fenetre;
-  // The descriptors the recorders hold at once: the film's file; a capture's picture, its text
-  // and its folder held. Checked before anything is made.
-  if (const int besoin = (r.Film.empty() ? 0 : 1) + (r.Captures.empty() ? 0 : 3); besoin > 0 && !DescripteursLibres(besoin)) {
-    const bool captures = !r.Captures.empty();
-    erreur = Refus(captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
-                   "a run that can open " + std::to_string(besoin) + " more files (" + std::strerror(EMFILE) + ")");
-    return std::nullopt;
-  }
-  // Only now is anything made on the disk: a refused run leaves nothing behind.
-  if (!r.Captures.empty()) {
-    std::string raison;
-    if (!PrepareCaptures(r.Captures, raison)) {
-      erreur = Refus("FONDU_CAPTURES", r.Captures, "a directory that exists or can be made (" + raison + ")");
-      return std::nullopt;
-    }
-  }
   return r;
 }
 
@@ -445,21 +357,25 @@ std::vector<std::string> ListeReglagesInconnus(const char* const* environnement)
     std::string majuscules = nom;
     for (auto& c : majuscules) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (!majuscules.starts_with("FONDU_")) continue;
+    bool reglage = false;
+    for (const Reglage& r : Table) reglage = reglage || nom == r.Variable;
+    if (reglage) continue;
+    // The nearest setting by its French or its English name, if it is within a third of that
+    // name's letters (after FONDU_): farther, a suggestion would only mislead.
+    const std::string_view mot = std::string_view(majuscules).substr(6);
     const Reglage* proche = nullptr;
     std::size_t ecart = std::string::npos;
-    for (const Reglage& reglage : Table) {
-      if (nom == reglage.Variable) {
-        proche = nullptr;
-        ecart = 0;
-        break;
+    for (const Reglage& r : Table)
+      for (const std::string_view nomReglage : {std::string_view(r.Variable), std::string_view(r.Anglais)}) {
+        const std::string_view racine = nomReglage.substr(6);
+        const std::size_t d = Distance(mot, racine);
+        if (d <= std::max<std::size_t>(1, racine.size() / 3) && d < ecart) {
+          ecart = d;
+          proche = &r;
+        }
       }
-      if (const std::size_t d = Distance(majuscules, reglage.Variable); d < ecart) {
-        ecart = d;
-        proche = &reglage;
-      }
-    }
-    if (proche)
-      lignes.push_back("unknown setting " + CiteValeur(nom) + " (" + proche->Variable + "?), ignored");
+    lignes.push_back("unknown setting " + CiteValeur(nom) +
+                     (proche ? std::string(" (") + proche->Variable + "?)" : std::string()) + ", ignored");
   }
   return lignes;
 }

@@ -28,8 +28,9 @@ struct Reglages {
   Cadence::Vitesse Vitesse = Cadence::Vitesse::Hote;
 };
 
-// Reads the settings through lit (the environment by default). An empty value counts as unset.
-// On a bad value returns nothing and puts the one-line message in erreur. fenetrePossible: built
+// Reads the settings through lit (the environment by default): their words only, the disk left
+// alone (the start checks and makes the destinations, Destination::Preparatifs). An empty value
+// counts as unset. On a bad value returns nothing and puts the one-line message in erreur. fenetrePossible: built
 // with the window and a display is reachable (decides the defaults of FONDU_ECRAN and
 // FONDU_ATTENTES); sansFenetre: why not, for the refusal of FONDU_ECRAN=fenetre.
 std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
@@ -51,7 +52,9 @@ std::vector<std::string> ListeReglagesInconnus(const char* const* environnement)
 // \x1b, ...), cut at 60 characters with "...".
 std::string CiteValeur(std::string_view valeur);
 // A path in a line of the machine's (a lost capture, a film, the window program): escaped as a
-// refused value is, and whole (a refusal quotes a path it refuses as a value, cut).
+// refused value is; past LongueurChemin characters its middle gives way to "...", the start and
+// the file's name kept, so that a line quoting two paths stays within a refusal's 300 bytes.
+constexpr std::size_t LongueurChemin = 120;
 std::string CiteChemin(std::string_view chemin);
 // The one-line refusal: VARIABLE='value' is not usable: expected ... At most 300 bytes with the
 // "demofondu: " before it and its line end: the value's quote shrinks, then the rest is cut.

@@ -28,6 +28,7 @@
 #include "image/fichiers.h"
 #include "image/pcx.h"
 #include "image/tampon.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "platform/programme/pc.h"
@@ -45,15 +46,22 @@ namespace Aide {
 
 namespace fs = std::filesystem;
 
+// The machine on with these settings and its recorders open, as the host's start does; false,
+// with the one-line refusal in erreur, when the film cannot be started.
+inline bool AllumeEtOuvre(const Pc::Reglages& r, std::string& erreur) {
+  Pc::Allume(r);
+  return Pc::Enregistrement::Ouvre(r, erreur);
+}
+
 // The machine on with headless, instant settings (and any changes).
 inline void Allume(Pc::Reglages r = {}) {
   std::string erreur;
-  if (!Pc::Allume(r, erreur)) throw std::runtime_error(erreur);
+  if (!AllumeEtOuvre(r, erreur)) throw std::runtime_error(erreur);
 }
 
 // The machine on, then every module start-up in the program's order.
 inline void Demarre(Pc::Reglages r = {}) {
-  Allume(r);
+  Aide::Allume(r);
   DemoFondu::DemarreModules();
 }
 
@@ -66,7 +74,7 @@ inline void FixeModeBios(uint8_t mode) {
 
 // The machine on in mode 13h (set through the BIOS); the host view of its 64000-byte screen.
 inline uint8_t* AllumeEnMode13(Pc::Reglages r = {}) {
-  Allume(r);
+  Aide::Allume(r);
   FixeModeBios(0x13);
   return Pc::Acces({0xA000, 0}, 64000);
 }

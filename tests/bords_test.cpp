@@ -2,12 +2,16 @@
 // of 2 GiB and more, paths that hold control characters, refusal lines of hostile lengths, a
 // small address space, and display drivers nobody sees.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <regex>
 
+#include "platform/frontaux/preparation.h"
 #include "tests/aide.h"
 
 namespace {
@@ -71,6 +75,64 @@ TEST(Bords, ClosedStandardDescriptorsAreTakenByNoFile) {
     if (c.code == 0) {
       EXPECT_NE(Aide::Lit(dossier / "sortie").find("Durée : "), std::string::npos) << c.quoi;
     }
+  }
+}
+
+// --help or --version that cannot be written ends with 255 and one line saying why; a reader
+// that stopped reading ends it quietly: killed by SIGPIPE as any Unix tool, or, with SIGPIPE
+// ignored, 255 without a line.
+TEST(Bords, HelpThatCannotBeWrittenSaysWhyInOneLine) {
+  Aide::Dossier dossier;
+  const struct {
+    const char* argument;
+    const char* redirections;
+    const char* raison;
+  } cas[] = {{"--help", ">/dev/full 2>erreurs", "No space left on device"},
+             {"--version", ">/dev/full 2>erreurs", "No space left on device"},
+             {"--help", ">&- 2>erreurs", "Bad file descriptor"},
+             {"--version", ">&- 2>erreurs", "Bad file descriptor"}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(LanceShell(dossier.Chemin, "", "", c.redirections, c.argument), 255) << c.argument << c.redirections;
+    EXPECT_EQ(Aide::Lit(dossier / "erreurs"), std::string("demofondu: ") + c.argument +
+                                                  " could not be written to standard output: " + c.raison + "\n");
+  }
+  for (const bool ignore : {false, true}) {
+    // A pipe whose reader is gone before the program writes: no race with a reader that leaves.
+    int tube[2];
+    ASSERT_EQ(pipe(tube), 0);
+    close(tube[0]);
+    std::string programme = FONDU_PROGRAMME, aide = "--help";
+    char* argv[] = {programme.data(), aide.data(), nullptr};
+    char* envp[] = {nullptr};
+    const std::string erreurs = (dossier / "erreurs").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributs;
+    posix_spawnattr_init(&attributs);
+    sigset_t tube_;
+    sigemptyset(&tube_);
+    sigaddset(&tube_, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributs, &tube_);
+    if (!ignore) posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF);
+    // An ignored signal stays ignored across exec: the program sees EPIPE.
+    const auto avant = signal(SIGPIPE, ignore ? SIG_IGN : SIG_DFL);
+    pid_t pid = -1;
+    const int fait = posix_spawn(&pid, programme.c_str(), &actions, &attributs, argv, envp);
+    signal(SIGPIPE, avant);
+    close(tube[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributs);
+    ASSERT_EQ(fait, 0);
+    int etat = 0;
+    waitpid(pid, &etat, 0);
+    if (ignore) {
+      EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 255) << etat;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == SIGPIPE) << etat;
+    }
+    EXPECT_EQ(Aide::Lit(dossier / "erreurs"), "") << (ignore ? "SIGPIPE ignored" : "SIGPIPE at its default");
   }
 }
 
@@ -169,7 +231,10 @@ TEST(Bords, RefusalLinesAreBounded) {
   for (const auto& c : cas) {
     std::string erreur;
     const auto lit = [&](const char* nom) { return std::string_view(nom) == c.variable ? c.valeur.c_str() : nullptr; };
-    EXPECT_FALSE(Pc::LitReglages(lit, false, erreur)) << c.variable;
+    // Words are refused as they are read; a destination when the start prepares it.
+    const auto r = Pc::LitReglages(lit, false, erreur);
+    Pc::Destination::Preparatifs preparatifs;
+    EXPECT_FALSE(r && preparatifs.Prepare(*r, erreur)) << c.variable;
     const std::string ligne = "demofondu: " + erreur + "\n";
     EXPECT_LE(ligne.size(), 300u) << ligne;
     EXPECT_TRUE(LignesImprimables(ligne)) << ligne;

@@ -140,6 +140,46 @@ TEST(Cadence, ThePacedClockStartsAtAWholeTickAndMovesOnlyWithCharges) {
   EXPECT_EQ(Pc::Horloge::Ticks(), (ticks + 1) % Pc::Horloge::TicksParJour);
 }
 
+// The retrace as a program polling port 3DAh sees it, at every pace: 1.1 ms at the start of
+// each of 70 frames a second. Paced, an edge is seen at the first read after it (a read costs
+// about a microsecond); at host speed a read that sees no change moves the clock to the edge,
+// and the host's own time between reads only adds to the length.
+TEST(Cadence, TheRetraceHasOneLengthAndPeriodAtEveryPace) {
+  const struct {
+    Vitesse Allure;
+    int64_t Moins, Plus;  // how far below and above the exact figures a reading may fall, in us
+  } allures[] = {
+      {Vitesse::Pc386, 2, 2},
+      {Vitesse::Pc486, 1, 1},
+      {Vitesse::Hote, 1, 1000},
+  };
+  for (const auto& a : allures) {
+    Aide::Allume(ReglagesA(a.Allure));
+    const auto dedans = [] { return bool(Pc::LitPort(0x3DA) & 8); };
+    const auto maintenant = [] { return int64_t(Pc::Horloge::Maintenant()); };
+    const auto monte = [&] {
+      while (dedans()) {
+      }
+      while (!dedans()) {
+      }
+      return maintenant();
+    };
+    const auto descend = [&] {
+      while (dedans()) {
+      }
+      return maintenant();
+    };
+    const int64_t debut = monte(), fin = descend(), suivant = monte(), finSuivante = descend();
+    for (const int64_t longueur : {fin - debut, finSuivante - suivant}) {
+      EXPECT_GE(longueur, 1100 - a.Moins) << int(a.Allure);
+      EXPECT_LE(longueur, 1100 + a.Plus) << int(a.Allure);
+    }
+    // 1000000 / 70 us, the frame starts rounded to the microsecond.
+    EXPECT_GE(suivant - debut, 14285 - a.Moins) << int(a.Allure);
+    EXPECT_LE(suivant - debut, 14286 + a.Plus) << int(a.Allure);
+  }
+}
+
 // The pace changes from the program's next access through the machine (the window's keys): the
 // clock switches between its two ways of running and the machine's time goes on from where it
 // was, ticks in step.
@@ -157,7 +197,7 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
     return uint32_t(micro % (86400ull * 1000000) * 1193182 / (65536ull * 1000000));
   };
   Pc::LitPort(0x3DA);
-  Pc::Cadence::ChangeVitesse(Vitesse::Hote);
+  Aide::DemandeVitesse(Vitesse::Hote);
   EXPECT_TRUE(Pc::Cadence::Cadencee()) << "changed before the program's next access";
   const uint64_t avant = Pc::Horloge::Maintenant();
   Pc::LitPort(0x3DA);
@@ -168,7 +208,7 @@ TEST(Cadence, AChangeOfPaceTakesEffectAtTheNextAccessAndKeepsTheMachinesTime) {
   Pc::Horloge::AvanceHote(20000);
   EXPECT_EQ(Pc::Horloge::Maintenant(), apres + 20000);
   // And back: paced from the host's time on, a wait moving it by exactly its interval.
-  Pc::Cadence::ChangeVitesse(Vitesse::Pc486);
+  Aide::DemandeVitesse(Vitesse::Pc486);
   attend(20000);
   Pc::LitPort(0x3DA);
   EXPECT_TRUE(Pc::Cadence::Cadencee());

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "tests/aide.h"
 #include "tests/aide/png.h"
 #include "platform/machine.h"
+#include "platform/programme/cp437.h"
+#include "platform/programme/execution.h"
 #include "platform/programme/pc.h"
 #include "platform/frontaux/rendu.h"
 #include "platform/materiel/dac.h"
@@ -59,7 +62,7 @@ class Captures : public ::testing::Test {
     Pc::Reglages reglages;
     reglages.Captures = captures.string();
     std::string erreur;
-    ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+    ASSERT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
   }
   fs::path Captures_() const { return dossier_ / "sous" / "dossier"; }
   fs::path dossier_;
@@ -110,9 +113,15 @@ TEST_F(Captures, TextModeGivesTheVgaPictureAndTheRawScreen) {
   ASSERT_EQ(4000u, texte.size());
   EXPECT_EQ(0, std::memcmp(texte.data(), Pc::Video::MemoireTexte(), 4000));
 
-  const Png png = LitPng(Captures_() / "001-fin.png");
+  // Indexed with the 16 text colours at 4 bits a pixel; read as RGB, the VGA's picture.
+  const Png indexee = LitPng(Captures_() / "001-fin.png");
+  ASSERT_TRUE(indexee.Lu);
+  EXPECT_EQ(PNG_COLOR_TYPE_PALETTE, indexee.TypeCouleur);
+  EXPECT_EQ(4, indexee.Profondeur);
+  ASSERT_EQ(16u, indexee.Palette.size());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(0, std::memcmp(indexee.Palette[std::size_t(i)].data(), Pc::Rendu::CouleursTexte[i], 3)) << i;
+  const Png png = LitPng(Captures_() / "001-fin.png", true);
   ASSERT_TRUE(png.Lu);
-  EXPECT_EQ(PNG_COLOR_TYPE_RGB, png.TypeCouleur);
   ASSERT_EQ(720, png.Largeur);
   ASSERT_EQ(400, png.Hauteur);
   EXPECT_EQ(Pc::Rendu::ImageEcran(false, true).Pixels, png.Pixels);
@@ -126,6 +135,64 @@ TEST_F(Captures, TextModeGivesTheVgaPictureAndTheRawScreen) {
   for (int y = 0; y < 16; ++y) EXPECT_EQ(0, std::memcmp(point(17, y), Pc::Rendu::CouleursTexte[1], 3)) << y;
   // The blinking block in the last cell is captured in its visible phase.
   EXPECT_EQ(0, std::memcmp(point(719 - 1, 399), Pc::Rendu::CouleursTexte[14], 3));
+}
+
+// A text screen of every character in every colour pair, blinking ones among them, read back
+// by libpng, Pillow and ImageMagick (where installed): each gives the RGB picture the VGA shows,
+// pixel for pixel, as text captures held when they were stored as RGB.
+TEST_F(Captures, EveryReaderSeesTheTextCaptureAsTheVgaShowsIt) {
+  for (int i = 0; i < 2000; ++i) {
+    Pc::EcritOctet({0xB800, uint16_t(2 * i)}, uint8_t(i * 7));
+    Pc::EcritOctet({0xB800, uint16_t(2 * i + 1)}, uint8_t(i * 13 + i / 256));
+  }
+  Pc::Captures::Prend("touche");
+  const std::vector<uint8_t> rgb = Pc::Rendu::ImageEcran(false, true).Pixels;
+  const fs::path png = Captures_() / "001-touche.png";
+  EXPECT_EQ(LitPng(png, true).Pixels, rgb) << "libpng";
+  const struct {
+    const char* quoi;
+    std::string present, commande;  // the picture as raw RGB into lu.rgb
+  } lecteurs[] = {
+      {"Pillow", "/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1",
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+       "assert i.mode == 'P', i.mode; open(sys.argv[2], 'wb').write(i.convert('RGB').tobytes())\" '" +
+           png.string() + "' '" + (dossier_ / "lu.rgb").string() + "'"},
+      {"ImageMagick", "command -v convert >/dev/null 2>&1",
+       "convert '" + png.string() + "' -depth 8 rgb:'" + (dossier_ / "lu.rgb").string() + "'"},
+  };
+  for (const auto& l : lecteurs) {
+    if (std::system(l.present.c_str()) != 0) continue;
+    SCOPED_TRACE(l.quoi);
+    fs::remove(dossier_ / "lu.rgb");
+    ASSERT_EQ(0, std::system(l.commande.c_str()));
+    const std::string lu = Aide::Lit(dossier_ / "lu.rgb");
+    ASSERT_EQ(lu.size(), rgb.size());
+    EXPECT_EQ(0, std::memcmp(rgb.data(), lu.data(), rgb.size()));
+  }
+}
+
+// The demo captures its last screen twice (the last key wait, then the end): a screen captured
+// again unchanged is the same file, and any change since (a cell, the palette, the mode) makes
+// it again.
+TEST_F(Captures, AScreenCapturedAgainUnchangedIsTheSameFile) {
+  const auto octets = [&](const char* nom) { return Aide::Lit(Captures_() / nom); };
+  Pc::EcritSortie("Durée : 6.61s\r\n"_cp437);
+  Pc::Captures::Prend("touche");
+  Pc::Captures::Prend("fin");
+  EXPECT_EQ(octets("001-touche.png"), octets("002-fin.png"));
+  EXPECT_EQ(octets("001-touche.texte"), octets("002-fin.texte"));
+  Pc::EcritOctet({0xB800, 3999}, 0x4E);  // only the last cell's colours
+  Pc::Captures::Prend("fin");
+  EXPECT_NE(octets("002-fin.png"), octets("003-fin.png"));
+  EXPECT_EQ(LitPng(Captures_() / "003-fin.png", true).Pixels, Pc::Rendu::ImageEcran(false, true).Pixels);
+  FixeModeBios(0x13);
+  Pc::Captures::Prend("touche");
+  Pc::Dac::Charge(Aide::DacDecale().data());  // the same bytes through another palette
+  Pc::Captures::Prend("touche");
+  const Png avant = LitPng(Captures_() / "004-touche.png"), apres = LitPng(Captures_() / "005-touche.png");
+  EXPECT_EQ(avant.Pixels, apres.Pixels);
+  EXPECT_NE(avant.Palette, apres.Palette);
+  EXPECT_EQ(apres.Palette[1][1], (Aide::DacDecale()[4] << 2) | (Aide::DacDecale()[4] >> 4));
 }
 
 TEST_F(Captures, DirectColourModeIsRgbOfTheModesSize) {
@@ -199,6 +266,56 @@ TEST_F(Captures, PlantedLinksAreLeftAlone) {
   EXPECT_EQ(LitPng(Captures_() / "001-fin.png").Largeur, 320);
   EXPECT_EQ((std::vector<std::string>{"001-fin.png", "001-fin.png.tmp", "001-fin.png.tmp.tmp", "001-fin.texte.tmp"}),
             Noms(Captures_()));
+}
+
+// A folder of about longueur bytes under base, of parts of octet repeated; made.
+fs::path DossierLong(const fs::path& base, std::size_t longueur, char octet) {
+  fs::path p = base;
+  while (p.string().size() + 2 < longueur) p /= std::string(std::min<std::size_t>(longueur - p.string().size() - 1, 200), octet);
+  fs::create_directories(p);
+  return p;
+}
+
+bool UneLigneImprimable(const std::string& texte) {
+  for (const char c : texte.substr(0, texte.size() - 1))
+    if (c < 0x20 || c >= 0x7F) return false;
+  return !texte.empty() && texte.back() == '\n';
+}
+
+// A line quoting a path of any length is one printable line of at most 300 bytes that still
+// names the file: a lost capture in a folder of 3,788 bytes that all need escaping, the two
+// screenshots of Ctrl+F5 in a folder of 4,080 bytes (their names pass PATH_MAX: written too).
+TEST_F(Captures, LinesQuotingALongPathStayBounded) {
+  FixeModeBios(0x13);
+  const struct {
+    std::size_t longueur;
+    char octet;
+    bool photographie;
+    const char* fin;  // the end of the line's first path
+  } cas[] = {{3788, '\xff', false, "001-touche'"}, {4080, 'd', true, "ecran-001.png'"}};
+  for (const auto& c : cas) {
+    const fs::path long_ = DossierLong(dossier_ / "l", c.longueur, c.octet);
+    testing::internal::CaptureStderr();
+    if (c.photographie) {
+      Pc::Rendu::Image ecran;
+      Pc::Rendu::ImageEcran(ecran, false, true);
+      Pc::Captures::Photographie(long_.string(), ecran, ecran);
+    } else {
+      fs::create_directory(long_ / "001-touche.png");  // the capture lost
+      Allume(long_);
+      Pc::Captures::Prend("touche");
+    }
+    const std::string ligne = testing::internal::GetCapturedStderr();
+    EXPECT_LE(ligne.size(), 300u) << ligne;
+    EXPECT_TRUE(UneLigneImprimable(ligne)) << ligne;
+    EXPECT_NE(ligne.find(c.fin), std::string::npos) << ligne;
+    if (c.photographie) {
+      EXPECT_GT(LitPng(long_ / "ecran-001.png").Largeur, 0);
+      EXPECT_EQ(Noms(long_), (std::vector<std::string>{"ecran-001-4x3.png", "ecran-001.png"}));
+    }
+    // rm works relative to each folder: names past PATH_MAX go too.
+    EXPECT_EQ(std::system(("rm -rf '" + (dossier_ / "l").string() + "'").c_str()), 0);
+  }
 }
 
 TEST_F(Captures, ACaptureThatCannotBeWrittenLeavesTheRunGoing) {

@@ -18,8 +18,7 @@ constexpr Pc::Loin LigneBios{0x0040, 0x0051};
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Allume(Pc::Reglages{});
     Console::Demarre();
     Console::ActiveConsole();
   }

@@ -196,26 +196,130 @@ TEST(Destinations, AFileSizeLimitLosesTheFilmWithOneLine) {
   EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{});
 }
 
-// A destination that becomes something else during the run is left alone, with one line.
-TEST(Destinations, WhatTakesTheNameDuringTheRunIsLeftAlone) {
-  for (const std::string genre : {"fifo", "link", "folder"}) {
+// A destination that becomes something else during the run is left alone, with one line. One
+// kind a test, so that the runs (seconds of real waits each) go side by side.
+class CeQuiPrendLeNom : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CeQuiPrendLeNom, WhatTakesTheNameDuringTheRunIsLeftAlone) {
+  const std::string genre = GetParam();
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  const int etat = LancePendant(dossier.Chemin, {"FONDU_FILM=film.gif", "FONDU_CAPTURES=captures", "FONDU_VITESSE=486"},
+                                [&](pid_t) {
+                                  Fabrique(dossier.Chemin, "film.gif", genre);
+                                  Fabrique(dossier / "captures", "003-fin.png", genre);
+                                });
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << genre << ": " << etat;
+  const std::string erreurs = Aide::Lit(dossier / "erreurs");
+  EXPECT_EQ(Lignes(erreurs), 2u) << genre << ": " << erreurs;
+  EXPECT_NE(erreurs.find("the film 'film.gif' could not be written: it is a"), std::string::npos) << erreurs;
+  EXPECT_NE(erreurs.find("capture 'captures/003-fin' could not be written: it is a"), std::string::npos) << erreurs;
+  struct stat etatFilm;
+  ASSERT_EQ(lstat((dossier / "film.gif").c_str(), &etatFilm), 0);
+  EXPECT_FALSE(S_ISREG(etatFilm.st_mode)) << genre;
+  EXPECT_FALSE(fs::exists(dossier / "captures" / "003-fin.texte")) << genre << ": the pair comes together";
+  EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{}) << genre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, CeQuiPrendLeNom, ::testing::Values("fifo", "link", "folder"),
+                         [](const auto& kind) { return kind.param; });
+
+// The film's folder renamed during the run: the film lands in it where it went; where the name
+// there was taken meanwhile, the film is lost with one line and its temporary file goes. One
+// case a test, side by side.
+class LeDossierBouge : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LeDossierBouge, TheFilmFollowsItsFolderWhereverItMoves) {
+  const bool nomPris = GetParam();
+  Aide::Dossier dossier;
+  Aide::CopieImages(dossier.Chemin);
+  fs::create_directory(dossier / "avant");
+  const int etat = LancePendant(dossier.Chemin, {"FONDU_FILM=avant/film.gif", "FONDU_VITESSE=486"}, [&](pid_t) {
+    fs::rename(dossier / "avant", dossier / "apres");
+    if (nomPris) fs::create_directory(dossier / "apres" / "film.gif");
+  });
+  EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+  EXPECT_FALSE(fs::exists(dossier / "avant"));
+  const std::string erreurs = Aide::Lit(dossier / "erreurs");
+  if (nomPris) {
+    EXPECT_NE(erreurs.find("the film 'avant/film.gif' could not be written: it is a folder"), std::string::npos)
+        << erreurs;
+    EXPECT_EQ(Lignes(erreurs), 1u) << erreurs;
+  } else {
+    EXPECT_TRUE(GifEntier(Aide::Lit(dossier / "apres" / "film.gif")));
+    EXPECT_EQ(erreurs, "");
+  }
+  EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, LeDossierBouge, ::testing::Bool(),
+                         [](const auto& cas) { return cas.param ? "NameTakenThere" : "Moved"; });
+
+// A film or a capture never takes a picture the run reads: not under its name, in any case the
+// DOS finds it in, nor through a link to it, nor by a hard link. Refused at start, nothing made,
+// the pictures as they were.
+TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
+  const struct {
+    const char* avant;  // shell in the folder before the run
+    std::map<std::string, std::string> reglages;
+    const char* quoi;
+    std::vector<std::string> arguments = {};
+  } cas[] = {
+      // A film is named .gif, so the pictures the DOS reads by name are out of its reach (see
+      // Reglages.MisleadingValuesAreRefusedWithWhatIsWrong); a picture given as an argument, or a
+      // link, may still be named so.
+      {"cp Aube.pcx photo.gif", {{"FONDU_FILM", "photo.gif"}}, "an argument picture's own name",
+       {"photo.gif", "Brume.pcx"}},
+      {"cp Brume.pcx photo.gif", {{"FONDU_FILM", "./photo.gif"}}, "another spelling of its path",
+       {"Aube.pcx", "photo.gif"}},
+      {"cp Aube.pcx photo.gif && ln -s . ici", {{"FONDU_FILM", "ici/photo.gif"}}, "through a linked folder",
+       {"photo.gif", "Brume.pcx"}},
+      {"ln -s Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a link to it"},
+      {"ln Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a hard link to it"},
+      {"mkdir c && ln Brume.pcx c/002-touche.png", {{"FONDU_CAPTURES", "c"}}, "a capture's name, a hard link to it"},
+      {"mkdir c && ln Aube.pcx c/001-touche.png", {{"FONDU_CAPTURES", "c"}}, "a picture given as an argument",
+       {"Aube.pcx", "Brume.pcx"}},
+  };
+  for (const auto& c : cas) {
     Aide::Dossier dossier;
     Aide::CopieImages(dossier.Chemin);
-    const int etat = LancePendant(dossier.Chemin, {"FONDU_FILM=film.gif", "FONDU_CAPTURES=captures", "FONDU_VITESSE=486"},
-                                  [&](pid_t) {
-                                    Fabrique(dossier.Chemin, "film.gif", genre);
-                                    Fabrique(dossier / "captures", "003-fin.png", genre);
-                                  });
-    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << genre << ": " << etat;
-    const std::string erreurs = Aide::Lit(dossier / "erreurs");
-    EXPECT_EQ(Lignes(erreurs), 2u) << genre << ": " << erreurs;
-    EXPECT_NE(erreurs.find("the film 'film.gif' could not be written: it is a"), std::string::npos) << erreurs;
-    EXPECT_NE(erreurs.find("capture 'captures/003-fin' could not be written: it is a"), std::string::npos) << erreurs;
-    struct stat etatFilm;
-    ASSERT_EQ(lstat((dossier / "film.gif").c_str(), &etatFilm), 0);
-    EXPECT_FALSE(S_ISREG(etatFilm.st_mode)) << genre;
-    EXPECT_FALSE(fs::exists(dossier / "captures" / "003-fin.texte")) << genre << ": the pair comes together";
-    EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{}) << genre;
+    ASSERT_EQ(std::system(("cd '" + dossier.Chemin.string() + "' && " + (*c.avant ? c.avant : "true")).c_str()), 0)
+        << c.quoi;
+    const auto avant = Contenu(dossier.Chemin);
+    const auto aube = Aide::Lit(fs::path(FONDU_IMAGES) / "Aube.pcx"), brume = Aide::Lit(fs::path(FONDU_IMAGES) / "Brume.pcx");
+    const auto r = Aide::Lance(dossier.Chemin, c.reglages, c.arguments);
+    EXPECT_EQ(r.Code, 255) << c.quoi;
+    EXPECT_EQ(Lignes(r.Erreurs), 1u) << c.quoi << ": " << r.Erreurs;
+    EXPECT_EQ(r.Erreurs.rfind("demofondu: " + c.reglages.begin()->first + "=", 0), 0u) << r.Erreurs;
+    EXPECT_NE(r.Erreurs.find(" run reads"), std::string::npos) << c.quoi << ": " << r.Erreurs;
+    EXPECT_EQ(Contenu(dossier.Chemin), avant) << c.quoi;
+    for (const auto& e : fs::directory_iterator(dossier.Chemin)) {
+      const std::string nom = e.path().filename().string();
+      if (nom == "Aube.pcx" || nom == "AUBE.PCX") {
+        EXPECT_TRUE(Aide::Lit(e.path()) == aube) << c.quoi;
+      }
+      if (nom == "Brume.pcx") {
+        EXPECT_TRUE(Aide::Lit(e.path()) == brume) << c.quoi;
+      }
+    }
+  }
+}
+
+// A film path just under PATH_MAX is written: the temporary name is short whatever the final
+// one, and every step works relative to the folder.
+TEST(Destinations, AFilmPathJustUnderPathMaxIsWritten) {
+  for (const std::size_t longueur : {std::size_t(4084), std::size_t(4095)}) {
+    Aide::Dossier dossier;
+    Aide::CopieImages(dossier.Chemin);
+    fs::path long_ = dossier.Chemin;
+    while (longueur - long_.string().size() > 200 + 10) long_ /= std::string(200, 'd');
+    fs::create_directories(long_);
+    const std::string film = (long_ / (std::string(longueur - long_.string().size() - 5, 'f') + ".gif")).string();
+    ASSERT_EQ(film.size(), longueur);
+    const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", film}, {"FONDU_VITESSE", "hote"}});
+    EXPECT_EQ(r.Code, 0) << longueur << ": " << r.Erreurs;
+    EXPECT_TRUE(GifEntier(Aide::Lit(film))) << longueur;
+    EXPECT_EQ(Provisoires(dossier.Chemin), std::vector<std::string>{}) << longueur;
   }
 }
 
@@ -253,6 +357,10 @@ TEST(Destinations, ARefusedRunLeavesItsFolderAsItWas) {
       {"", "FONDU_CAPTURES=Aube.pcx/n2/n3", "a file where a folder must be"},
       {"", "FONDU_CAPTURES=n1/n2 FONDU_FILM=absent/film.gif", "the film's folder missing"},
       {"", "FONDU_CAPTURES=n1/n2 FONDU_MEMOIRE=x", "another setting refused"},
+      {"", "FONDU_CAPTURES=a.gif/b/c FONDU_FILM=a.gif", "the film's name a folder the captures folder makes"},
+      {"ulimit -n 4;", "FONDU_FILM=film.gif", "a film that would take the picture's descriptor"},
+      {"ulimit -v 8192;", "FONDU_CAPTURES=n1/n2 FONDU_FILM=film.gif", "memory the host refused"},
+      {"", "FONDU_CAPTURES=n1/n2 FONDU_FILM=Aube.pcx", "the film onto a picture the run reads"},
   };
   for (const auto& c : cas) {
 #ifdef FONDU_TEST_ASAN

@@ -113,24 +113,34 @@ TEST_F(DosFichiers, SpecialFilesAreRefusedAtOnce) {
   close(prise);
 }
 
-// The fuzz targets' file served from memory: read as a file, never looked for on the disk.
-TEST_F(DosFichiers, AFileServedFromMemoryReadsLikeAFile) {
-  static const uint8_t octets[] = {'m', 'e', 'm', 'o', 'i', 'r', 'e'};
-  Pc::Dos::ServeEnMemoire("essai.pcx", octets, sizeof octets);
-  EXPECT_EQ(Contenu("ESSAI.PCX"), "memoire");
-  EXPECT_EQ(Code("essai.pcx", 1), 5);  // read only
+// The pictures the host hands in: read as files under both names in any case, never looked
+// for on the disk (a file of the same name there is not the one read), read only, kept by every
+// machine powered on after, until replaced.
+TEST_F(DosFichiers, PicturesHandedInReadLikeFilesOnEveryPowerOnUntilReplaced) {
+  Aide::Ecrit(dossier_ / "Aube.pcx", "disque");
+  Pc::Dos::InsereImages({'m', 'e', 'm', 'o', 'i', 'r', 'e'}, {'b', 'r', 'u', 'm', 'e'});
+  Aide::Allume();
+  EXPECT_EQ(Contenu("AUBE.PCX"), "memoire");
+  EXPECT_EQ(Contenu("aube.pcx"), "memoire");
+  EXPECT_EQ(Contenu("Brume.pcx"), "brume");
+  EXPECT_EQ(Code("aube.pcx", 1), 5);  // read only
   Pc::Dos::Fichier f;
-  Pc::Dos::Assigne(f, "essai.pcx");
+  Pc::Dos::Assigne(f, "aube.pcx");
   Pc::Dos::FixeModeOuverture(0);
   ASSERT_EQ(Pc::Dos::Ouvre(f), 0);
+  EXPECT_EQ(Pc::Dos::Taille(f), 7);
   Pc::Dos::Positionne(f, 5);
   uint8_t deux[2];
   Pc::Dos::LitBloc(f, deux, 2);
   EXPECT_EQ(Pc::Dos::Position(f), 7);
   EXPECT_EQ(CodeFin([&] { Pc::Dos::LitBloc(f, deux, 1); }), 100);
-  // Power-on forgets it.
   Aide::Allume();
-  EXPECT_EQ(Code("essai.pcx", 0), 2);
+  EXPECT_EQ(Contenu("Aube.pcx"), "memoire");
+  // Taken out: the disk's file again.
+  Pc::Dos::InsereImages({}, {});
+  Aide::Allume();
+  EXPECT_EQ(Contenu("Aube.pcx"), "disque");
+  EXPECT_EQ(Code("brume.pcx", 0), 2);
 }
 
 TEST_F(DosFichiers, ExactNameWinsOverOtherCases) {
@@ -185,6 +195,21 @@ TEST_F(DosFichiers, ShortReadStopsWithRuntimeError100) {
     Pc::Dos::Ferme(f);
   }
   EXPECT_NE(Aide::Rangee(0).find("Runtime error 100."), std::string::npos);
+}
+
+// The runtime's stop says only its number; the host's standard error also names the short file,
+// in English, once, and for either picture.
+TEST(PhotoCourte, AnEmptyPictureStopsWithRuntimeError100AndALineNamingIt) {
+  for (const char* nom : {"Aube.pcx", "Brume.pcx"}) {
+    Aide::Dossier dossier;
+    Aide::CopieImages(dossier.Chemin);
+    Aide::Ecrit(dossier.Chemin / nom, "");
+    const auto r = Aide::Lance(dossier.Chemin, {});
+    EXPECT_EQ(r.Code, 100) << nom;
+    EXPECT_EQ(r.Erreurs, std::string("demofondu: ") + nom +
+                             " is too short: 128 bytes read at byte 0, of which the file holds 0\nRuntime error 100.\n")
+        << nom;
+  }
 }
 
 TEST_F(DosFichiers, ClosedFileStopsWithRuntimeError103) {

@@ -31,6 +31,7 @@ struct Cas {
   int largeur, hauteur;
   bool indexee;
   Contenu contenu;
+  int couleurs = 256;  // palette entries of an indexed picture: 16 or fewer are stored at 4 bits
 };
 
 // What the captures write: 8-bit screens (mode 13h, the 8-bit VESA modes), RGB screens (the
@@ -48,6 +49,12 @@ const Cas Tous[] = {
     {"texte_bruit", 720, 400, false, Contenu::Hasard},
     {"rgb_640x480", 640, 480, false, Contenu::Rayures},
     {"rangee_longue", 6000, 3, false, Contenu::Hasard},
+    // The text screen's 16 colours at 4 bits: a whole screen, and odd widths whose last byte
+    // holds one pixel.
+    {"texte_16_couleurs", 720, 400, true, Contenu::Hasard, 16},
+    {"impaire_16_couleurs", 37, 5, true, Contenu::Rayures, 16},
+    {"un_point_16_couleurs", 1, 1, true, Contenu::Hasard, 16},
+    {"impaire_2_couleurs", 9, 3, true, Contenu::Hasard, 2},
 };
 
 Pc::Rendu::Image Fabrique(const Cas& c) {
@@ -55,6 +62,7 @@ Pc::Rendu::Image Fabrique(const Cas& c) {
   image.Largeur = c.largeur;
   image.Hauteur = c.hauteur;
   image.Indexee = c.indexee;
+  image.Couleurs = c.couleurs;
   const int parPoint = c.indexee ? 1 : 3;
   image.Pixels.resize(std::size_t(c.largeur) * std::size_t(c.hauteur) * std::size_t(parPoint));
   std::mt19937 hasard(uint32_t(c.largeur * 7919 + c.hauteur));
@@ -67,6 +75,8 @@ Pc::Rendu::Image Fabrique(const Cas& c) {
       case Contenu::Rayures: image.Pixels[i] = uint8_t((x / 3 + y) * 5 + int(i % 3) * 60); break;
     }
   }
+  if (c.indexee)
+    for (uint8_t& p : image.Pixels) p = uint8_t(p % c.couleurs);
   // Each entry distinct in every channel, so that a channel swapped or an entry shifted shows.
   for (int i = 0; i < 256; ++i) {
     image.Palette[i][0] = uint8_t(i);
@@ -112,6 +122,7 @@ TEST_F(EncodagePng, ChunksAndZlibStreamAreWhatTheFormatSays) {
   for (const Cas& c : Tous) {
     SCOPED_TRACE(c.nom);
     const auto image = Fabrique(c);
+    const bool quatreBits = c.indexee && c.couleurs <= 16;
     std::vector<uint8_t> png;
     ASSERT_TRUE(Pc::Png::Encode(image, png));
     ASSERT_GE(png.size(), 8u);
@@ -131,11 +142,11 @@ TEST_F(EncodagePng, ChunksAndZlibStreamAreWhatTheFormatSays) {
         ASSERT_EQ(13u, longueur);
         EXPECT_EQ(uint32_t(c.largeur), Mot(png, i + 8));
         EXPECT_EQ(uint32_t(c.hauteur), Mot(png, i + 12));
-        EXPECT_EQ((std::vector<uint8_t>{8, uint8_t(c.indexee ? 3 : 2), 0, 0, 0}),
+        EXPECT_EQ((std::vector<uint8_t>{uint8_t(quatreBits ? 4 : 8), uint8_t(c.indexee ? 3 : 2), 0, 0, 0}),
                   std::vector<uint8_t>(donnees + 8, donnees + 13));
       } else if (type == "PLTE") {
-        ASSERT_EQ(768u, longueur);
-        EXPECT_EQ(0, std::memcmp(donnees, image.Palette, 768));
+        ASSERT_EQ(3u * uint32_t(c.couleurs), longueur);
+        EXPECT_EQ(0, std::memcmp(donnees, image.Palette, 3u * uint32_t(c.couleurs)));
       } else if (type == "IDAT") {
         zlib.insert(zlib.end(), donnees, donnees + longueur);
       } else {
@@ -149,14 +160,25 @@ TEST_F(EncodagePng, ChunksAndZlibStreamAreWhatTheFormatSays) {
               types);
     // zlib's inflate checks the header's check bits and the Adler-32 trailer itself.
     const std::size_t pas = std::size_t(c.largeur) * (c.indexee ? 1 : 3);
-    std::vector<uint8_t> brut(std::size_t(c.hauteur) * (pas + 1) + 1);
+    const std::size_t octets = quatreBits ? (std::size_t(c.largeur) + 1) / 2 : pas;
+    std::vector<uint8_t> brut(std::size_t(c.hauteur) * (octets + 1) + 1);
     uLongf n = uLongf(brut.size());
     ASSERT_EQ(Z_OK, uncompress(brut.data(), &n, zlib.data(), uLong(zlib.size())));
     ASSERT_EQ(brut.size() - 1, n);
     for (int y = 0; y < c.hauteur; ++y) {
-      const uint8_t* rangee = brut.data() + std::size_t(y) * (pas + 1);
+      const uint8_t* rangee = brut.data() + std::size_t(y) * (octets + 1);
       ASSERT_EQ(0, rangee[0]) << "row " << y << ": filter NONE";
-      ASSERT_EQ(0, std::memcmp(rangee + 1, image.Pixels.data() + std::size_t(y) * pas, pas)) << "row " << y;
+      const uint8_t* attendu = image.Pixels.data() + std::size_t(y) * pas;
+      if (!quatreBits) {
+        ASSERT_EQ(0, std::memcmp(rangee + 1, attendu, pas)) << "row " << y;
+        continue;
+      }
+      // Two pixels a byte, the left one in the high half; the unused half of an odd row's last
+      // byte zero.
+      for (std::size_t x = 0; x < octets * 2; ++x) {
+        const unsigned demi = (rangee[1 + x / 2] >> (x % 2 ? 0 : 4)) & 15;
+        ASSERT_EQ(x < pas ? attendu[x] : 0u, demi) << "row " << y << " pixel " << x;
+      }
     }
   }
 }
@@ -168,13 +190,13 @@ TEST_F(EncodagePng, LibpngReadsBackEveryPixelAndThePalette) {
     const Aide::Png lu = Aide::LitPng(Ecrit(c, image));
     ASSERT_TRUE(lu.Lu);
     EXPECT_EQ(c.indexee ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, lu.TypeCouleur);
-    EXPECT_EQ(8, lu.Profondeur);
+    EXPECT_EQ(c.indexee && c.couleurs <= 16 ? 4 : 8, lu.Profondeur);
     ASSERT_EQ(c.largeur, lu.Largeur);
     ASSERT_EQ(c.hauteur, lu.Hauteur);
     EXPECT_TRUE(image.Pixels == lu.Pixels);
     if (c.indexee) {
-      ASSERT_EQ(256u, lu.Palette.size());
-      for (int i = 0; i < 256; ++i)
+      ASSERT_EQ(std::size_t(c.couleurs), lu.Palette.size());
+      for (int i = 0; i < c.couleurs; ++i)
         EXPECT_EQ(0, std::memcmp(lu.Palette[std::size_t(i)].data(), image.Palette[i], 3)) << i;
     } else {
       EXPECT_TRUE(lu.Palette.empty());

@@ -149,7 +149,7 @@ TEST_F(ErreursTest, FailedReadOfTheVesaInformation) {
   Pc::Reglages r;
   r.Vesa = Aide::CarteVesa("statut00=4F00");
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   Console::Demarre();
   Erreurs::Demarre();
   Erreurs::CodeSortie = 9;  // not the exit code of a VESA report

@@ -292,7 +292,7 @@ class FenetreReelle : public ::testing::Test {
     reglages_.Fenetre = true;
     reglages_.Captures = dossier_.string();
     std::string erreur;
-    ASSERT_TRUE(Pc::Allume(reglages_, erreur)) << erreur;
+    ASSERT_TRUE(Aide::AllumeEtOuvre(reglages_, erreur)) << erreur;
     OuvreFenetre();
   }
   // A loaded virtual X server (the sanitizer build under a busy CI) may refuse a window just

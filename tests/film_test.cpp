@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/programme/pc.h"
 #include "platform/materiel/dac.h"
 #include "platform/materiel/horloge.h"
+#include "platform/materiel/trames.h"
 #include "platform/materiel/vga.h"
 #include "tests/aide.h"
 #include "tests/aide/gif.h"
@@ -33,22 +37,40 @@ using Aide::Film;
 using Aide::HuitPoints;
 using Aide::LitFilm;
 
-TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
-  Aide::DossierCourant dossier;
-  Aide::CopieImages(dossier.Dossier.Chemin);
-  Pc::Reglages r;
-  r.Vitesse = Pc::Cadence::Vitesse::Pc386;
-  r.Captures = (dossier / "captures").string();
-  r.Film = (dossier / "run.gif").string();
-  fs::create_directories(r.Captures);
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-  const uint64_t debut = Pc::Horloge::Maintenant();
-  ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0);
-  const uint64_t fin = Pc::Horloge::Maintenant();
-  const uint16_t curseur = Pc::Vga::PositionCurseur();
+// A run filmed in the machine: a fresh current folder holding the sample pictures, a program
+// run at a pace with FONDU_FILM set to run.gif and FONDU_CAPTURES to captures/, and what the
+// tests look at afterwards.
+class FilmTourne : public testing::Test {
+ protected:
+  struct Prise {
+    Film Bobine;                  // run.gif read back
+    uint64_t Debut = 0, Fin = 0;  // the machine's clock around the run
+    uint16_t Curseur = 0;         // the cursor's cell at the end
+  };
+  void SetUp() override { Aide::CopieImages(dossier_.Dossier.Chemin); }
+  Prise Tourne(Pc::Cadence::Vitesse vitesse, void (*programme)() = &DemoFondu::Execute) {
+    Pc::Reglages r;
+    r.Vitesse = vitesse;
+    r.Captures = (dossier_ / "captures").string();
+    r.Film = (dossier_ / "run.gif").string();
+    fs::create_directories(r.Captures);
+    Aide::Allume(r);
+    Prise p;
+    p.Debut = Pc::Horloge::Maintenant();
+    EXPECT_EQ(Pc::Execute(programme), 0) << "the run's code";
+    p.Fin = Pc::Horloge::Maintenant();
+    p.Curseur = Pc::Vga::PositionCurseur();
+    p.Bobine = LitFilm(dossier_ / "run.gif");
+    return p;
+  }
+  Aide::DossierCourant dossier_;
+};
 
-  const Film film = LitFilm(dossier / "run.gif");
+TEST_F(FilmTourne, TheWholeRunPlaysAsItRanInTheMachinesTime) {
+  const Prise prise = Tourne(Pc::Cadence::Vitesse::Pc386);
+  const Film& film = prise.Bobine;
+  const uint64_t debut = prise.Debut, fin = prise.Fin;
+  const uint16_t curseur = prise.Curseur;
   ASSERT_EQ(film.Largeur, 640);
   ASSERT_EQ(film.Hauteur, 400);
   ASSERT_GT(film.Images.size(), 64u);  // at least a frame a pass of the morph
@@ -60,7 +82,7 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   EXPECT_NEAR(total * 10000.0, double(fin - debut), 10000.0);
 
   // The end of the morph, as the first key wait showed it, is one of the frames, and it lasts.
-  const auto fondu = Double(Aide::LitPng(dossier / "captures" / "001-touche.png"));
+  const auto fondu = Double(Aide::LitPng(dossier_ / "captures" / "001-touche.png"));
   bool vu = false;
   for (std::size_t i = 0; i < film.Images.size() && !vu; ++i)
     vu = Differences(film.Images[i], fondu) == 0 && film.DelaisCs[i] >= 2;
@@ -71,10 +93,10 @@ TEST(Film, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   EXPECT_TRUE(vu) << "no frame shows the screen of the first key wait; nearest: frame " << laquelle << " of "
                   << film.Images.size() << ", " << meilleure << " pixels apart, shown " << film.DelaisCs[laquelle] << " cs";
   // The last frame is the final text screen in 8-dot cells (the cursor's cell aside).
-  const auto texte = HuitPoints(Aide::LitPng(dossier / "captures" / "003-fin.png"));
+  const auto texte = HuitPoints(Aide::LitPng(dossier_ / "captures" / "003-fin.png"));
   EXPECT_EQ(Differences(film.Images.back(), texte, curseur % 80, curseur / 80), 0);
   // Nothing but the film itself is left beside it.
-  for (const auto& e : fs::directory_iterator(dossier.Dossier.Chemin))
+  for (const auto& e : fs::directory_iterator(dossier_.Dossier.Chemin))
     EXPECT_TRUE(e.path().filename() == "run.gif" || e.path().filename() == "captures" ||
                 e.path().extension() == ".pcx")
         << e.path();
@@ -130,24 +152,15 @@ TEST(Film, TwoIdenticalRunsWriteTheSameFilm) {
 // fondu", the duration in text mode), the pause before the morph holds the gray Brume the morph
 // starts from, whatever the program did since the last frame, and each key wait stays on screen
 // the two seconds a person takes, the duration's being the film's last frame.
-TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
+TEST_F(FilmTourne, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
   const std::vector<uint8_t> brume = BrumeGrise();
   const std::pair<Pc::Cadence::Vitesse, const char*> vitesses[] = {
       {Pc::Cadence::Vitesse::Pc386, "386"}, {Pc::Cadence::Vitesse::Pc486, "486"}, {Pc::Cadence::Vitesse::Hote, "hote"}};
   for (const auto& [vitesse, nom] : vitesses) {
-    Aide::DossierCourant dossier;
-    Aide::CopieImages(dossier.Dossier.Chemin);
-    Pc::Reglages r;
-    r.Vitesse = vitesse;
-    r.Captures = (dossier / "captures").string();
-    r.Film = (dossier / "run.gif").string();
-    fs::create_directories(r.Captures);
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-    ASSERT_EQ(Pc::Execute(&DemoFondu::Execute), 0) << nom;
-    const uint16_t curseur = Pc::Vga::PositionCurseur();
-    const Film film = LitFilm(dossier / "run.gif");
-    ASSERT_FALSE(film.Images.empty()) << nom;
+    const Prise prise = Tourne(vitesse);
+    const Film& film = prise.Bobine;
+    const uint16_t curseur = prise.Curseur;
+      ASSERT_FALSE(film.Images.empty()) << nom;
     // The still screens: the two pauses, the settled end of the morph at the PC's paces, the two
     // key waits.
     std::vector<std::size_t> longues;
@@ -163,9 +176,9 @@ TEST(Film, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
     ASSERT_GE(n, 2u);
     EXPECT_GE(film.DelaisCs[n - 2], 190) << nom << ": \"Fin du fondu\"";
     EXPECT_GE(film.DelaisCs[n - 1], 190) << nom << ": the duration";
-    const auto fin = Double(Aide::LitPng(dossier / "captures" / "001-touche.png"));
+    const auto fin = Double(Aide::LitPng(dossier_ / "captures" / "001-touche.png"));
     EXPECT_EQ(Differences(film.Images[n - 2], fin), 0) << nom << ": \"Fin du fondu\"";
-    const auto duree = HuitPoints(Aide::LitPng(dossier / "captures" / "002-touche.png"));
+    const auto duree = HuitPoints(Aide::LitPng(dossier_ / "captures" / "002-touche.png"));
     EXPECT_EQ(Differences(film.Images.back(), duree, curseur % 80, curseur / 80), 0) << nom << ": the duration";
   }
 }
@@ -187,16 +200,8 @@ void DessineAube() {
 
 // On the 386 the PC took a tenth of a second and more to read, decode and draw a picture: the
 // film shows it coming down the screen over several frames, each further down than the last.
-TEST(Film, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
-  Aide::DossierCourant dossier;
-  Aide::CopieImages(dossier.Dossier.Chemin);
-  Pc::Reglages r;
-  r.Vitesse = Pc::Cadence::Vitesse::Pc386;
-  r.Film = (dossier / "image.gif").string();
-  std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
-  ASSERT_EQ(Pc::Execute(&DessineAube), 0);
-  const Film film = LitFilm(dossier / "image.gif");
+TEST_F(FilmTourne, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
+  const Film film = Tourne(Pc::Cadence::Vitesse::Pc386, &DessineAube).Bobine;
   ASSERT_FALSE(film.Images.empty());
   EXPECT_EQ(RangeesDessinees(film.Images.back()), 200);
   int partielles = 0, dureeCs = 0, precedentes = 0;
@@ -264,6 +269,187 @@ TEST(Film, EveryModeFitsTheCanvasWithItsShapeKept) {
   }
 }
 
+// The film's encoder, frame by frame: a sequence of screens chosen to take each of its paths
+// (the first frame whole, a small change, a palette change that recolours every pixel, indices
+// that change while their colours stay, more colours than one table holds, a change merged
+// away, direct colour, a mode with bars, text again), each looked at 100 ms after the last.
+// Every frame must decode to the canvas the screen makes, the picture every frame carried
+// whole in its own table before the encoder stored less, with its delay; giflib, Pillow and
+// ImageMagick (where installed) must each read the same frames.
+class FilmEncode : public testing::Test {
+ protected:
+  struct Attendue {
+    std::vector<uint8_t> rgb;
+    int delaiCs;
+  };
+
+  static std::vector<uint8_t> Rgb(const Pc::Film::Canevas& c) {
+    std::vector<uint8_t> rgb(c.Pixels.size() * 3);
+    for (std::size_t i = 0; i < c.Pixels.size(); ++i) std::memcpy(&rgb[3 * i], c.Palette[c.Pixels[i]], 3);
+    return rgb;
+  }
+  static void Dac(int i, int r, int v, int b) {
+    Pc::EcritPort(0x3C8, uint8_t(i));
+    for (const int k : {r, v, b}) Pc::EcritPort(0x3C9, uint8_t(k));
+  }
+  static void Mode(uint16_t numero, uint16_t largeur, uint16_t hauteur, uint8_t bits) {
+    Pc::Video::EtablitMode({numero, Pc::Video::Genre::Graphique, largeur, hauteur, bits});
+  }
+
+  void SetUp() override { Aide::Allume(); }
+
+  // Makes the film of the steps, returns the frames it must show.
+  std::vector<Attendue> Filme(const fs::path& chemin) {
+    std::vector<std::function<void()>> etapes = {
+        [] {
+          uint8_t* t = Pc::Video::MemoireTexte();
+          for (int i = 0; i < 2000; ++i) t[2 * i] = uint8_t(i % 7 ? 'A' + i % 26 : ' '), t[2 * i + 1] = uint8_t(i % 128);
+        },
+        [] {
+          Mode(0x13, 320, 200, 8);
+          for (int i = 0; i < 64; ++i) Dac(i, i, i, i);
+          for (int i = 0; i < 64000; ++i) Pc::Video::Memoire()[i] = uint8_t((i % 320 + i / 320) % 64);
+        },
+        [] {
+          for (int i = 0; i < 10; ++i) Pc::Video::Memoire()[32000 + 7 * i] = 63;
+        },
+        [] { Dac(5, 63, 0, 0); },  // one index recoloured: its pixels all over the screen
+        [] {
+          // Entries 1 and 2 swapped, and the indices of the top half with them: the same colours.
+          Dac(1, 2, 2, 2);
+          Dac(2, 1, 1, 1);
+          for (int i = 0; i < 32000; ++i) {
+            uint8_t& p = Pc::Video::Memoire()[i];
+            p = p == 1 ? 2 : p == 2 ? 1 : p;
+          }
+        },
+        [] {
+          for (int i = 0; i < 256; ++i) Dac(i, i & 63, (i * 5 + 21) & 63, i >> 2);
+          for (int i = 0; i < 64000; ++i) Pc::Video::Memoire()[i] = uint8_t(i % 320);
+        },
+        [] { Pc::Video::Memoire()[100] ^= 0xFF; },  // looked at, then undone within 20 ms
+        [] { Pc::Video::Memoire()[100] ^= 0xFF; },
+        [] {
+          Mode(0x10F, 320, 200, 24);
+          for (int i = 0; i < 64000 * 3; ++i) Pc::Video::Memoire()[i] = uint8_t(i % 3 == 0 ? i / 960 : i % 3 == 1 ? (i / 3) % 320 : 0x80);
+        },
+        [] {
+          Mode(0x101, 640, 480, 8);
+          for (int i = 0; i < 640 * 480; ++i) Pc::Video::Memoire()[i] = uint8_t(i / 640);
+        },
+        [] { Pc::Video::EtablitMode({}); },
+    };
+    const uint64_t instants[] = {0, 100000, 200000, 300000, 400000, 500000, 600000, 605000, 700000, 800000, 900000};
+    static_assert(std::size(instants) == 11);
+    Pc::Film::Enregistreur film;
+    std::vector<Attendue> attendues;
+    std::string erreur;
+    for (std::size_t k = 0; k < etapes.size(); ++k) {
+      etapes[k]();
+      // The blinking as the film sees it: frames counted from power-on.
+      const uint64_t trame = Pc::Horloge::TrameDepuisAllumage(instants[k]);
+      if (k == 0) {
+        EXPECT_TRUE(film.Ouvre(chemin.string(), instants[k], erreur)) << erreur;
+      } else {
+        film.Regarde(instants[k]);
+      }
+      // The look 5 ms after the last replaces its screen, from the same start.
+      if (k > 0 && instants[k] - instants[k - 1] < Pc::Film::DelaiMinimumUs)
+        attendues.back().rgb = Rgb(Pc::Film::CanevasEcran(trame));
+      else
+        attendues.push_back({Rgb(Pc::Film::CanevasEcran(trame)), 10});
+    }
+    EXPECT_TRUE(film.Ferme(1000000, erreur)) << erreur;
+    return attendues;
+  }
+
+  // Each frame against what it must show: the first differing pixel is named.
+  static void Compare(const char* lecteur, const std::vector<Attendue>& attendues,
+                      const std::vector<std::vector<uint8_t>>& images, const std::vector<int>& delais) {
+    SCOPED_TRACE(lecteur);
+    ASSERT_EQ(images.size(), attendues.size());
+    for (std::size_t i = 0; i < attendues.size(); ++i) {
+      ASSERT_EQ(images[i].size(), attendues[i].rgb.size()) << "frame " << i;
+      const auto ecart = std::mismatch(images[i].begin(), images[i].end(), attendues[i].rgb.begin());
+      EXPECT_TRUE(ecart.first == images[i].end())
+          << "frame " << i << ": pixel " << (ecart.first - images[i].begin()) / 3 % 640 << ","
+          << (ecart.first - images[i].begin()) / 3 / 640;
+      if (!delais.empty()) {
+        EXPECT_EQ(delais[i], attendues[i].delaiCs) << "frame " << i;
+      }
+    }
+  }
+
+  Aide::Dossier dossier_;
+};
+
+TEST_F(FilmEncode, EveryFrameDecodesToTheScreenItShowedInEveryReader) {
+  const fs::path chemin = dossier_ / "film.gif";
+  const std::vector<Attendue> attendues = Filme(chemin);
+  ASSERT_EQ(attendues.size(), 10u);
+  const Film lu = LitFilm(chemin);
+  Compare("giflib", attendues, lu.Images, lu.DelaisCs);
+
+  // Pillow: every frame as a player composes it, one raw RGB file after another, and the delays.
+  int lecteurs = 0;
+  if (std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") == 0) {
+    const std::string commande =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageSequence; i = Image.open(sys.argv[1]); "
+        "f = [(g.convert('RGB').tobytes(), g.info['duration']) for g in ImageSequence.Iterator(i)]; "
+        "open(sys.argv[2], 'wb').write(b''.join(b for b, _ in f)); "
+        "open(sys.argv[3], 'w').write(' '.join(str(d // 10) for _, d in f))\" '" +
+        chemin.string() + "' '" + (dossier_ / "pillow.rgb").string() + "' '" + (dossier_ / "pillow.txt").string() + "'";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    const std::string octets = Aide::Lit(dossier_ / "pillow.rgb");
+    std::vector<std::vector<uint8_t>> images;
+    for (std::size_t i = 0; i + 640 * 400 * 3 <= octets.size(); i += 640 * 400 * 3)
+      images.emplace_back(octets.begin() + long(i), octets.begin() + long(i + 640 * 400 * 3));
+    std::vector<int> delais;
+    std::istringstream texte(Aide::Lit(dossier_ / "pillow.txt"));
+    for (int d; texte >> d;) delais.push_back(d);
+    Compare("Pillow", attendues, images, delais);
+    ++lecteurs;
+  }
+  // ImageMagick: the frames coalesced, one raw RGB file after another.
+  if (std::system("command -v convert >/dev/null 2>&1") == 0) {
+    const std::string commande = "convert '" + chemin.string() + "' -coalesce -depth 8 rgb:'" +
+                                 (dossier_ / "magick.rgb").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    const std::string octets = Aide::Lit(dossier_ / "magick.rgb");
+    std::vector<std::vector<uint8_t>> images;
+    for (std::size_t i = 0; i + 640 * 400 * 3 <= octets.size(); i += 640 * 400 * 3)
+      images.emplace_back(octets.begin() + long(i), octets.begin() + long(i + 640 * 400 * 3));
+    Compare("ImageMagick", attendues, images, {});
+    ++lecteurs;
+  }
+  if (lecteurs == 0) std::cout << "[ note ] neither Pillow nor ImageMagick is installed: giflib only\n";
+}
+
+// What the film stores: one global table for a film whose colours fit it, a small rectangle for
+// a small change, and unchanged pixels inside it left transparent.
+TEST_F(FilmEncode, StoresOnlyWhatChangedUnderOneTable) {
+  const fs::path chemin = dossier_ / "film.gif";
+  Filme(chemin);
+  int erreur = 0;
+  GifFileType* gif = DGifOpenFileName(chemin.c_str(), &erreur);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  ASSERT_NE(gif->SColorMap, nullptr);
+  ASSERT_EQ(gif->ImageCount, 10);
+  // Text, gray and the three small changes use the global table; 256 colours more do not fit.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(gif->SavedImages[i].ImageDesc.ColorMap, nullptr) << i;
+  EXPECT_NE(gif->SavedImages[5].ImageDesc.ColorMap, nullptr);
+  const GifImageDesc& petit = gif->SavedImages[2].ImageDesc;  // ten pixels of one row, 7 apart
+  EXPECT_EQ(petit.Height, 2);                                 // the row doubled
+  EXPECT_EQ(petit.Width, 2 * 63 + 2);
+  GraphicsControlBlock gcb{};
+  DGifSavedExtensionToGCB(gif, 2, &gcb);
+  EXPECT_GE(gcb.TransparentColor, 0) << "the unchanged pixels between the ten are stored as transparent";
+  const GifImageDesc& meme = gif->SavedImages[6].ImageDesc;  // merged away: the same picture
+  EXPECT_EQ(meme.Width * meme.Height, 1);
+  DGifCloseFile(gif, &erreur);
+}
+
 TEST(Film, ARunEndingWithAReportStillHasItsFilmEndingOnTheReport) {
   Aide::Dossier dossier;  // no pictures: the report of the missing Aube
   const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", (dossier / "rapport.gif").string()}});
@@ -307,7 +493,7 @@ TEST(Film, ANumberedFilmNeverReplacesAFileThatTookItsNumber) {
   Aide::Dossier dossier;
   Pc::Reglages r;
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   testing::internal::CaptureStderr();
   Pc::Enregistrement::BasculeFilm(dossier.Chemin.string());
   Aide::Ecrit(dossier / "film-001.gif", "another run's film");

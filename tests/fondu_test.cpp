@@ -16,7 +16,7 @@
 #include "platform/materiel/video.h"
 #include "screen13/ecran13.h"
 #include "tests/aide.h"
-#include "tests/aide/fondu.h"
+#include "demo/fondu_noyaux_essais.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "demo/demofondu.h"
 #include "demo/gris_noyaux.h"
+#include "demo/gris_noyaux_essais.h"
 #include "platform/machine.h"
 #include "platform/programme/pc.h"
 #include "platform/materiel/dac.h"

@@ -75,7 +75,7 @@ TEST(ImagesDemo, CompleteRunShowsTheGrayDawnWithTheClosingTextThenTheDuration) {
 }
 
 // Either picture missing: the run ends with code 2 before any key wait, the report on the screen
-// and mirrored on standard error in UTF-8.
+// and mirrored on standard error in UTF-8, then one English line on where the samples are.
 class ImageManquante : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ImageManquante, EndsWithCode2AndTheReportMirroredOnStandardErrorInUtf8) {
@@ -89,7 +89,10 @@ TEST_P(ImageManquante, EndsWithCode2AndTheReportMirroredOnStandardErrorInUtf8) {
   EXPECT_EQ(r.Erreurs,
             "Erreur lors de l'affichage d'une image PCX :\n"
             "└> Fichier introuvable.\n"
-            "(fichier:'" + nom + "')\n");
+            "(fichier:'" + nom + "')\n"
+            "demofondu: Aube.pcx or Brume.pcx is not in this folder; the sample pictures are in '" +
+                fs::canonical(FONDU_IMAGES).string() +
+                "': cd there and run demofondu again, or give two pictures of your own: demofondu PHOTO1 PHOTO2\n");
   // No key wait came before the report: the one capture is the report screen.
   EXPECT_TRUE(fs::exists(dossier / "captures" / "001-fin.texte"));
   EXPECT_FALSE(fs::exists(dossier / "captures" / "002-fin.png"));

@@ -101,7 +101,7 @@ TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
   const auto phase = [] { return (Pc::Horloge::Maintenant() * 70) % 1000000; };  // millionths of a frame
   // Half-way through a frame: the first read only looks; the second, seeing the same, moves the
   // clock to the next retrace's start, where the third read finds it.
-  Pc::Horloge::Regle(3600ull * 1000000 + 1000000 / 140);
+  Aide::RegleHorloge(3600ull * 1000000 + 1000000 / 140);
   EXPECT_FALSE(lit());
   EXPECT_FALSE(lit());
   EXPECT_LT(phase(), 1000u);
@@ -113,7 +113,7 @@ TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
   EXPECT_FALSE(lit());
   // The program's own wait: at most a few reads from any phase, ending at a retrace's start.
   for (const uint64_t debut : {0ull, 5000ull, 14000ull}) {
-    Pc::Horloge::Regle(7200ull * 1000000 + debut);
+    Aide::RegleHorloge(7200ull * 1000000 + debut);
     Ecran13::AttendBalayage();
     EXPECT_LT(phase(), 77000u) << debut;
   }
@@ -122,14 +122,14 @@ TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
 TEST(Machine, TickCountFollowsTheClockAndRestartsAtMidnight) {
   const Pc::Horloge::HoteTenu hote;
   Aide::Allume();
-  Pc::Horloge::Regle(86400ull * 1000000 - 2000000);  // two seconds before midnight
+  Aide::RegleHorloge(86400ull * 1000000 - 2000000);  // two seconds before midnight
   const uint32_t avant = Pc::LitDouble({0x40, 0x6C});
   EXPECT_GE(avant, Pc::Horloge::TicksParJour - 40);
   EXPECT_LT(avant, Pc::Horloge::TicksParJour);
   Pc::Horloge::Decale(3000000);
   EXPECT_LT(Pc::LitDouble({0x40, 0x6C}), 40u);
   // One hour is 65543 ticks at 1193182/65536 a second.
-  Pc::Horloge::Regle(3600ull * 1000000);
+  Aide::RegleHorloge(3600ull * 1000000);
   EXPECT_EQ(Pc::LitDouble({0x40, 0x6C}), 65543u);
   // The two halves read as words agree with the whole.
   const uint32_t t = Pc::LitDouble({0x40, 0x6C});

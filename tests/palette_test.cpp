@@ -16,8 +16,7 @@ namespace {
 class PaletteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Allume(Pc::Reglages{});
     Palette::Demarre();
   }
 
@@ -87,8 +86,7 @@ TEST_F(PaletteTest, StringAccessesMoveTheDacAsSingleOnesDo) {
   for (const auto vitesse : {Pc::Cadence::Vitesse::Hote, Pc::Cadence::Vitesse::Pc386}) {
     Pc::Reglages r;
     r.Vitesse = vitesse;
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+    Pc::Allume(r);
     const uint8_t table[7] = {1, 2, 3, 4, 5, 6, 0xC7};
     Pc::EcritPort(0x3C8, 255);
     Pc::EcritPortChaine(0x3C9, table, 7);

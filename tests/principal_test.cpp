@@ -1,6 +1,6 @@
-// The machine's entry: --help and --version answered without starting anything, every other
-// argument left to the program (which ignores it), and the one line a headless run that nobody
-// asked for and that records nothing owes its user.
+// The machine's entry: --help and --version answered without starting anything, and the one line
+// a headless run that nobody asked for and that records nothing owes its user. The pictures
+// given as arguments: tests/images_utilisateur_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,16 +79,6 @@ TEST(Principal, ACopyOfTheProgramAloneNamesTheWindowProgramItMisses) {
     EXPECT_EQ(erreurs.find("no display reachable"), std::string::npos) << erreurs;
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
   }
-}
-
-TEST(Principal, AnyOtherArgumentIsLeftToTheDemoWhichIgnoresIt) {
-  Aide::Dossier dossier;
-  Aide::CopieImages(dossier.Chemin);
-  const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_CAPTURES", (dossier / "captures").string()}},
-                             {"--inconnu", "Brume.pcx", "-h"});
-  EXPECT_EQ(r.Code, 0) << r.Erreurs;
-  EXPECT_TRUE(std::regex_match(r.Sortie, std::regex("Durée : [0-9]+\\.[0-9]{2}s\n"))) << r.Sortie;
-  EXPECT_TRUE(fs::exists(dossier / "captures" / "003-fin.png"));
 }
 
 TEST(Principal, AHeadlessRunNobodyAskedForThatRecordsNothingSaysSo) {

@@ -21,8 +21,7 @@ using Pc::Rendu::CouleursTexte;
 class Rendu : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Allume(Pc::Reglages{});
   }
   // A character and attribute at column c, row l of the text screen, as the program puts it.
   static void Cellule(int c, int l, uint8_t code, uint8_t attribut) {
@@ -174,7 +173,7 @@ TEST_F(Rendu, ModeLargerThanVideoMemoryShowsBlackBeyondIt) {
   std::string erreur;
   Pc::Reglages reglages;
   reglages.Vesa = Aide::CarteVesa("memoire=1024");
-  ASSERT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
   ASSERT_EQ(1024u * 1024u, Pc::Video::TailleMemoire());
   Pc::Video::FixeMode({0x118, Pc::Video::Genre::Graphique, 1024, 768, 24});
   std::memset(Pc::Video::Memoire(), 0xFF, Pc::Video::TailleMemoire());

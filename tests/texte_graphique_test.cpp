@@ -45,8 +45,7 @@ std::string Lettres(int n, int depart = 0) {
 class TexteGraphiqueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string erreur;
-    ASSERT_TRUE(Pc::Allume(Pc::Reglages{}, erreur)) << erreur;
+    Pc::Allume(Pc::Reglages{});
     Police::Demarre();
     Ecran13::Demarre();
     Ecran13::ActiveMode13();
@@ -215,7 +214,7 @@ TEST(TexteGraphiqueSansVue, DrawsThroughByteAccessesWhereTheScreenHasNoHostView)
     Pc::Reglages reglages;
     reglages.Vesa = Aide::CarteVesa(vesa);
     std::string erreur;
-    EXPECT_TRUE(Pc::Allume(reglages, erreur)) << erreur;
+    EXPECT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
     Police::Demarre();
     Ecran13::Demarre();
     Ecran13::ActiveMode13();

@@ -64,7 +64,7 @@ TEST(VesaReglages, AcceptedValues) {
     std::string erreur;
     const auto r = LitVesa(valeur, erreur);
     ASSERT_TRUE(r) << erreur;
-    EXPECT_TRUE(Pc::Allume(*r, erreur)) << erreur;
+    EXPECT_TRUE(Aide::AllumeEtOuvre(*r, erreur)) << erreur;
   }
 }
 

@@ -7,8 +7,8 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/tools/paquets.sh"
 "$racine/tools/installe_paquets.sh" "${PAQUETS_DEMO[@]}"
 construction="$racine/build"
-cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release -DFONDU_TESTS=OFF -DFONDU_BENCH=OFF >/dev/null
-cmake --build "$construction" -j"$(nproc)" --target demofondu images_exemple
+# The "demo" preset of CMakePresets.json (Release, in build/), read from the source root.
+(cd "$racine" && cmake --preset demo >/dev/null && cmake --build --preset demo -j"$(nproc)")
 cd "$construction/images"
 # The program decides: a window where a display is reachable, else headless. Either way the
 # screens it showed at its key waits are kept, so that a headless run is never a silent one.

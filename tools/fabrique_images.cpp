@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/photos/photos.h"
+
 namespace {
 
 constexpr int Largeur = 320;
@@ -119,37 +121,11 @@ void Brume(Image& im) {
   }
 }
 
-// Run-length encodes one line: runs of up to 63, and any byte of C0h or more as a run.
-void EncodeLigne(const uint8_t* ligne, int n, std::vector<uint8_t>& sortie) {
-  for (int i = 0; i < n;) {
-    int compte = 1;
-    while (i + compte < n && compte < 63 && ligne[i + compte] == ligne[i]) ++compte;
-    if (compte > 1 || ligne[i] >= 0xC0) sortie.push_back(static_cast<uint8_t>(0xC0 | compte));
-    sortie.push_back(ligne[i]);
-    i += compte;
-  }
-}
-
 bool Ecrit(const std::string& chemin, const Image& im) {
-  std::vector<uint8_t> f(128, 0);
-  f[0] = 0x0A;  // Manufacturer
-  f[1] = 5;     // Version
-  f[2] = 1;     // Encoding: run-length
-  f[3] = 8;     // BitsPerPixel
-  auto mot = [&f](int decalage, int v) {
-    f[decalage] = static_cast<uint8_t>(v & 0xFF);
-    f[decalage + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  mot(8, Largeur - 1);
-  mot(10, Hauteur - 1);
-  mot(12, 72);
-  mot(14, 72);
-  f[65] = 1;  // NPlanes
-  mot(66, Largeur);
-  mot(68, 1);  // PaletteInfo: colour
-  for (int y = 0; y < Hauteur; ++y) EncodeLigne(&im.Pixels[y * Largeur], Largeur, f);
-  f.push_back(0x0C);
-  f.insert(f.end(), im.Palette, im.Palette + 768);
+  Pc::Photos::ImageIndexee image;
+  std::copy(im.Pixels, im.Pixels + Largeur * Hauteur, image.Pixels.begin());
+  std::copy(im.Palette, im.Palette + 768, image.Palette.begin());
+  const std::vector<uint8_t> f = Pc::Photos::EncodePcx(image);
   const std::string provisoire = chemin + ".tmp";
   std::FILE* sortie = std::fopen(provisoire.c_str(), "wb");
   if (sortie == nullptr) return false;

@@ -1,8 +1,10 @@
 # Makes the manual page from the built program's --help, so that the page and the help cannot
 # disagree: the settings (generated from its settings table), the window's keys and the exit
-# codes, one entry each; the template gives the rest, with the version and the folder the sample
-# pictures are installed in.
-#   cmake -DPROGRAMME=... -DMODELE=... -DSORTIE=... -DVERSION=... -DDONNEES=... -P page_manuel.cmake
+# codes, one entry each; the template gives the rest, with the version, the folders the sample
+# pictures and the documents are installed in, and the date of the changelog's top entry (the
+# release the page describes, not the day it was built).
+#   cmake -DPROGRAMME=... -DMODELE=... -DSORTIE=... -DVERSION=... -DDONNEES=... -DDOCUMENTS=...
+#         -DJOURNAL=changelog -P page_manuel.cmake
 execute_process(COMMAND ${PROGRAMME} --help OUTPUT_VARIABLE aide RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${PROGRAMME} --help failed")
@@ -64,6 +66,29 @@ foreach(section REGLAGES TOUCHES CODES)
   endif()
   string(SUBSTRING "${FONDU_${section}}" 1 -1 FONDU_${section})  # the leading newline
 endforeach()
+# The top entry's trailer: " -- Name <address>  Thu, 24 Dec 2026 12:00:00 +0000", the date after two
+# spaces.
+file(STRINGS "${JOURNAL}" signatures REGEX "^ -- ")
+list(GET signatures 0 signature)
+if(NOT signature MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "${JOURNAL}: the top entry has no date: ${signature}")
+endif()
+set(jour ${CMAKE_MATCH_1})
+set(annee ${CMAKE_MATCH_3})
+set(noms_mois Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND noms_mois ${CMAKE_MATCH_2} mois)
+if(mois LESS 0)
+  message(FATAL_ERROR "${JOURNAL}: the top entry's month is not one: ${signature}")
+endif()
+math(EXPR mois "${mois} + 1")
+foreach(nombre jour mois)
+  string(LENGTH "${${nombre}}" longueur)
+  if(longueur EQUAL 1)
+    set(${nombre} "0${${nombre}}")
+  endif()
+endforeach()
+set(FONDU_DATE "${annee}-${mois}-${jour}")
 set(FONDU_VERSION ${VERSION})
 set(FONDU_DONNEES ${DONNEES})
+set(FONDU_DOCUMENTS ${DOCUMENTS})
 configure_file(${MODELE} ${SORTIE} @ONLY)

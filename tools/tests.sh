@@ -85,24 +85,23 @@ command -v npm >/dev/null 2>&1 || web+=(npm)  # a Node from elsewhere brings its
 "$racine/tools/web.sh" build
 (cd "$racine/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 
+# Each build is a preset of CMakePresets.json, which reads from the source root.
+cd "$racine"
 echo "== GCC build and tests" >&2
-cmake -S "$racine" -B "$racine/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFONDU_WERROR=ON >/dev/null
-cmake --build "$racine/build-tests" -j"$travaux"
-ctest --test-dir "$racine/build-tests" --output-on-failure -j"$travaux"
+cmake --preset tests >/dev/null
+cmake --build --preset tests -j"$travaux"
+ctest --preset tests -j"$travaux"
 note_sautes "$racine/build-tests" "GCC"
 
 # The build tools/demo.sh makes (Release: other inlining, other warnings), warnings as errors.
 echo "== GCC Release build, as tools/demo.sh makes it" >&2
-cmake -S "$racine" -B "$racine/build-release-demo" -DCMAKE_BUILD_TYPE=Release -DFONDU_TESTS=OFF \
-  -DFONDU_BENCH=OFF -DFONDU_WERROR=ON >/dev/null
-cmake --build "$racine/build-release-demo" -j"$travaux" --target demofondu images_exemple
+cmake --preset release-demo >/dev/null
+cmake --build --preset release-demo -j"$travaux"
 
 echo "== Clang build under AddressSanitizer and UndefinedBehaviorSanitizer" >&2
-CC=clang CXX=clang++ cmake -S "$racine" -B "$racine/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DFONDU_SANITIZE=ON -DFONDU_WERROR=ON -DFONDU_BENCH=OFF >/dev/null
-cmake --build "$racine/build-asan" -j"$travaux"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$racine/build-asan" --output-on-failure -j"$travaux"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$travaux"
+ctest --preset asan -j"$travaux"
 note_sautes "$racine/build-asan" "Sanitizers"
 
 if [ -x "$racine/tools/fuzz.sh" ]; then

@@ -55,8 +55,9 @@ source "$racine/tools/paquets.sh"
 # modules (acorn) only on this path.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 construction="$racine/build-web"
-emcmake cmake -S "$racine" -B "$construction" -DFONDU_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$construction" -j"$(nproc)"
+# The "web" preset of CMakePresets.json (in build-web/), read from the source root, with
+# Emscripten's toolchain that emcmake adds.
+(cd "$racine" && emcmake cmake --preset web >/dev/null && cmake --build --preset web -j8)
 site="$construction/site"
 echo "The page is in $site/" >&2
 [ "${1:-}" = build ] && exit 0

@@ -15,11 +15,7 @@ constexpr uint32_t TailleEcran = 64000;
 // The machine on, in mode 13h; returns the host view of the screen, or nullptr with the
 // benchmark skipped and why.
 inline uint8_t* AllumeEnMode13(benchmark::State& etat) {
-  std::string erreur;
-  if (!Pc::Allume(Pc::Reglages{}, erreur)) {
-    etat.SkipWithError(erreur.c_str());
-    return nullptr;
-  }
+  Pc::Allume(Pc::Reglages{});
   Pc::Registres r;
   r.ax = 0x0013;
   Pc::Interruption(0x10, r);

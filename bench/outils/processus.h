@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,8 @@ struct Commande {
 
 // Runs a command to its end, standard output into sortie or into the pipe end tube when it is
 // not -1. Returns its exit code, or -1 when it could not start or did not exit.
-inline int Lance(const Commande& c, int tube = -1) {
+// With processeur, the host CPU time the process took (user and system, seconds) goes there.
+inline int Lance(const Commande& c, int tube = -1, double* processeur = nullptr) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!c.Dossier.empty()) posix_spawn_file_actions_addchdir_np(&actions, c.Dossier.c_str());
@@ -56,7 +58,11 @@ inline int Lance(const Commande& c, int tube = -1) {
   const int erreur = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   int etat = 0;
-  if (erreur != 0 || waitpid(pid, &etat, 0) != pid || !WIFEXITED(etat)) return -1;
+  struct rusage usage {};
+  if (erreur != 0 || wait4(pid, &etat, 0, &usage) != pid || !WIFEXITED(etat)) return -1;
+  if (processeur)
+    *processeur = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return WEXITSTATUS(etat);
 }
 
@@ -66,12 +72,13 @@ inline double Mediane(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Each iteration runs the baseline, then ours, each a whole process timed from spawn to exit;
-// the iteration's time is ours. Counters: both medians (ms), nous_sur_base the median of the
-// pairs' ratios (ours over the baseline just before it), and ours less the baseline (medians).
-// apres runs after each pair, untimed (to clear what a run left).
+// Each iteration runs the baseline, then ours, each a whole process timed from spawn to exit
+// (or, with processeur, by the host CPU time it took); the iteration's time is ours. Counters:
+// both medians (ms), nous_sur_base the median of the pairs' ratios (ours over the baseline just
+// before it), and ours less the baseline (medians). apres runs after each pair, untimed (to
+// clear what a run left).
 inline void ContreBase(benchmark::State& etat, const Commande& base, int codeBase, const Commande& nous, int codeNous,
-                       const std::function<void()>& apres = {}) {
+                       const std::function<void()>& apres = {}, bool processeur = false) {
   if (!Disponible(base.Arguments[0].c_str())) {
     etat.SkipWithError((base.Arguments[0] + " is not installed").c_str());
     return;
@@ -79,10 +86,11 @@ inline void ContreBase(benchmark::State& etat, const Commande& base, int codeBas
   std::vector<double> tempsBase, tempsNous;
   using Horloge = std::chrono::steady_clock;
   for (auto _ : etat) {
+    double cpuBase = 0, cpuNous = 0;
     const auto t0 = Horloge::now();
-    const int b = Lance(base);
+    const int b = Lance(base, -1, &cpuBase);
     const auto t1 = Horloge::now();
-    const int n = Lance(nous);
+    const int n = Lance(nous, -1, &cpuNous);
     const auto t2 = Horloge::now();
     if (b != codeBase || n != codeNous) {
       etat.SkipWithError(("exit codes " + std::to_string(b) + " and " + std::to_string(n) + ", not " +
@@ -90,8 +98,8 @@ inline void ContreBase(benchmark::State& etat, const Commande& base, int codeBas
                              .c_str());
       return;
     }
-    tempsBase.push_back(std::chrono::duration<double>(t1 - t0).count());
-    tempsNous.push_back(std::chrono::duration<double>(t2 - t1).count());
+    tempsBase.push_back(processeur ? cpuBase : std::chrono::duration<double>(t1 - t0).count());
+    tempsNous.push_back(processeur ? cpuNous : std::chrono::duration<double>(t2 - t1).count());
     etat.SetIterationTime(tempsNous.back());
     if (apres) apres();
   }

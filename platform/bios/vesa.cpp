@@ -10,6 +10,7 @@
 // A status set in FONDU_VESA (statutNN) is returned in AX instead of 004Fh, and the call then
 // fills and changes nothing.
 #include "platform/bios/vesa.h"
+#include "platform/bios/vesa_essais.h"
 
 #include "platform/bios/bios.h"
 #include "platform/materiel/memoire.h"
@@ -169,7 +170,6 @@ bool AppelRom(Loin adresse, Registres& r) {
   return true;
 }
 
-// For tests (tests/aide/machine.h).
 const Compteurs& CompteursAppels() { return Actuel().compteurs; }
 
 }  // namespace Pc::Vesa

@@ -117,10 +117,10 @@ const Cle Cles[] = {
      [](const std::string& v, uint16_t, Carte& c, std::string&) { return LitFenetre(v, c.FenetreA); }},
     {"fenetreB", false, "fenetreB=the window attribute byte in hexadecimal (07: present, readable, writable)",
      [](const std::string& v, uint16_t, Carte& c, std::string&) { return LitFenetre(v, c.FenetreB); }},
-    {"fonction", false, "fonction=non (no window function in the mode information)",
+    {"fonction", false, "fonction=non, or 'no' (no window function in the mode information)",
      [](const std::string& v, uint16_t, Carte& c, std::string&) {
        c.Fonction = false;
-       return v == "non";
+       return v == "non" || v == "no";
      }},
     {"memoire", false, "memoire=the video memory in KiB, decimal, a multiple of 64 from 64 to 16384",
      LitMemoireVideo},
@@ -173,6 +173,13 @@ bool LitCarte(const std::string& texte, Carte& carte, std::string& erreur) {
       return false;
     }
     const std::string cle = element.substr(0, egal), valeur = element.substr(egal + 1);
+    // No value holds an '=': these are items run together, most often by the ',' of a list,
+    // which the key's own refusal would not say.
+    if (valeur.find('=') != std::string::npos) {
+      erreur = "key=value items separated by ';' ('" + Cite(element) + "' runs items together" +
+               (valeur.find(',') != std::string::npos ? " with ','" : "") + ")";
+      return false;
+    }
     const auto point = cle.find('.');
     const std::string nom = cle.substr(0, point);
     const Cle* trouvee = nullptr;

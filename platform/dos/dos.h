@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/materiel/possede.h"
 
@@ -14,10 +15,11 @@ struct Etat;
 Possede<Etat> Cree();
 // The DOS of the machine powered on now.
 inline Etat& Actuel() { return EtatActuel<Etat>(); }
-// Test-only (the fuzz targets): until the next power-on, opening the DOS name nom (ASCII
-// case folded) for reading gives these bytes, which the caller keeps alive, without touching the
-// host's disk.
-void ServeEnMemoire(std::string_view nom, const uint8_t* octets, std::size_t taille);
+// The pictures the host hands the machine (demofondu PHOTO1 PHOTO2, the page's chooser), as
+// a floppy in the drive: every machine powered on after this serves them, ahead of the host's
+// disk, as AUBE.PCX and BRUME.PCX (in any case, from any folder), read only. An empty one is
+// not served. They stay until replaced.
+void InsereImages(std::vector<uint8_t> aube, std::vector<uint8_t> brume);
 }  // namespace Pc::Dos
 
 namespace Pc::Tas {

@@ -56,8 +56,12 @@ void EcritSortie(std::string_view octets) {
     ArretExecution(101);  // disk write error
 }
 
-void ArretExecution(uint8_t code) {
+void ArretExecution(uint8_t code, std::string_view cause) {
   const std::string ligne = "Runtime error " + std::to_string(code) + ".";
+  if (!cause.empty()) {
+    std::fprintf(stderr, "demofondu: %s\n", Cp437::Imprimable(cause, 200).c_str());
+    std::fflush(stderr);
+  }
   Bios::Teletype(ligne + "\r\n");
   // In text mode the process end mirrors the text screen, which now holds the line, on
   // standard error (the code is not 0): writing it here too would say it twice. In a graphics

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,14 +36,23 @@ constexpr int NombrePoignees = 15;
 // DOS hands out handles from 5 on; 0..4 are the standard devices.
 constexpr int PremierePoignee = 5;
 
-// The descriptor of a handle served from memory (test-only, see ServeEnMemoire).
+// The descriptor of a handle on a picture the host handed in (InsereImages).
 constexpr int HoteMemoire = -2;
 
 struct Ouvert {
-  int Hote = -1;        // host descriptor, -1 for a free slot, HoteMemoire for the served file
+  int Hote = -1;        // host descriptor, -1 for a free slot, HoteMemoire for a served picture
   uint8_t Acces = 0;    // 0 read, 1 write, 2 both
   uint64_t Position = 0;
+  const std::vector<uint8_t>* Octets = nullptr;  // a served picture's bytes
 };
+
+// A picture the host handed in, under its DOS name (lower case).
+struct Servi {
+  std::string Nom;
+  std::vector<uint8_t> Octets;
+};
+// The pictures in the drive: each machine powered on takes the ones in it then.
+std::shared_ptr<const std::vector<Servi>> lecteur;
 
 bool Libre(const Ouvert& o) { return o.Hote == -1; }
 
@@ -56,11 +66,7 @@ void Relache(Ouvert& o) {
 struct Etat {
   Ouvert Table[NombrePoignees];
   uint8_t ModeCourant = 2;
-  // The file served from memory under a DOS name (test-only).
-  std::string NomServi;
-  const uint8_t* OctetsServis = nullptr;
-  std::size_t TailleServie = 0;
-  bool Servi = false;
+  std::shared_ptr<const std::vector<Servi>> Servis = lecteur;
   // The machine powered off: every file still open is closed.
   ~Etat() {
     for (Ouvert& o : Table) Relache(o);
@@ -207,13 +213,15 @@ uint8_t Ouvre(Fichier& f) {
       libre = i;
       break;
     }
-  if (Actuel().Servi && NomDos(f.Nom) == Actuel().NomServi) {
-    if (libre < 0) return TropDeFichiers;
-    if (acces != 0) return AccesRefuse;
-    Actuel().Table[libre] = Ouvert{HoteMemoire, acces, 0};
-    f.Poignee = PremierePoignee + libre;
-    return 0;
-  }
+  if (Actuel().Servis)
+    for (const Servi& s : *Actuel().Servis) {
+      if (NomDos(f.Nom) != s.Nom) continue;
+      if (libre < 0) return TropDeFichiers;
+      if (acces != 0) return AccesRefuse;
+      Actuel().Table[libre] = Ouvert{HoteMemoire, acces, 0, &s.Octets};
+      f.Poignee = PremierePoignee + libre;
+      return 0;
+    }
   std::string chemin;
   if (const uint8_t code = Resout(f.Nom, chemin)) return code;
   // A look before opening, so that a device is never opened at all...
@@ -237,11 +245,11 @@ uint8_t Ouvre(Fichier& f) {
   return 0;
 }
 
-void ServeEnMemoire(std::string_view nom, const uint8_t* octets, std::size_t taille) {
-  Actuel().NomServi = NomDos(nom);
-  Actuel().OctetsServis = octets;
-  Actuel().TailleServie = taille;
-  Actuel().Servi = true;
+void InsereImages(std::vector<uint8_t> aube, std::vector<uint8_t> brume) {
+  auto servis = std::make_shared<std::vector<Servi>>();
+  if (!aube.empty()) servis->push_back({"aube.pcx", std::move(aube)});
+  if (!brume.empty()) servis->push_back({"brume.pcx", std::move(brume)});
+  lecteur = servis->empty() ? nullptr : std::move(servis);
 }
 
 void LitBloc(Fichier& f, void* destination, uint32_t n) {
@@ -252,9 +260,10 @@ void LitBloc(Fichier& f, void* destination, uint32_t n) {
   auto* octets = static_cast<uint8_t*>(destination);
   uint32_t lus = 0;
   if (o.Hote == HoteMemoire) {
-    const uint64_t reste = o.Position < Actuel().TailleServie ? Actuel().TailleServie - o.Position : 0;
+    const uint64_t taille = o.Octets->size();
+    const uint64_t reste = o.Position < taille ? taille - o.Position : 0;
     lus = uint32_t(std::min<uint64_t>(n, reste));
-    if (lus != 0) std::memcpy(octets, Actuel().OctetsServis + o.Position, lus);
+    if (lus != 0) std::memcpy(octets, o.Octets->data() + o.Position, lus);
   }
   while (o.Hote >= 0 && lus < n) {
     const ssize_t r = pread(o.Hote, octets + lus, n - lus, static_cast<off_t>(o.Position + lus));
@@ -265,7 +274,11 @@ void LitBloc(Fichier& f, void* destination, uint32_t n) {
   o.Position += lus;
   // The bytes came off the period disk, at its rate when the machine is paced.
   Cadence::LectureDisque(lus);
-  if (lus < n) ArretExecution(100);
+  // The runtime says only its number; the host's reader is told which file was short.
+  if (lus < n)
+    ArretExecution(100, Cp437::Imprimable(std::string_view(f.Nom).substr(0, f.Nom.find('\0')), Cp437::LongueurCitee) +
+                            " is too short: " + std::to_string(n) + " bytes read at byte " +
+                            std::to_string(o.Position - lus) + ", of which the file holds " + std::to_string(lus));
 }
 
 void Positionne(Fichier& f, int32_t position) {
@@ -275,7 +288,7 @@ void Positionne(Fichier& f, int32_t position) {
 
 int32_t Taille(Fichier& f) {
   const Ouvert& o = Exige(f);
-  if (o.Hote == HoteMemoire) return static_cast<int32_t>(static_cast<uint32_t>(Actuel().TailleServie));
+  if (o.Hote == HoteMemoire) return static_cast<int32_t>(static_cast<uint32_t>(o.Octets->size()));
   struct stat s{};
   if (fstat(o.Hote, &s) != 0) ArretExecution(AccesRefuse);
   return static_cast<int32_t>(static_cast<uint32_t>(s.st_size));

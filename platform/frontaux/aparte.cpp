@@ -41,32 +41,30 @@ Aparte::Aparte(std::string chemin) : chemin_(std::move(chemin)) {
     Echec(pourquoi);
     return;
   }
-  // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
-  // planted by someone else is left alone and another one drawn.
-  for (int essai = 0; essai < 100; ++essai) {
-    std::string nom = Destination::NomProvisoire(chemin_);
-    const int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      Echec(TexteErreur(errno));
-      return;
-    }
-    flux_ = fdopen(fd, "wb");
-    if (!flux_) {
-      Echec(TexteErreur(errno));
-      close(fd);
-      unlink(nom.c_str());
-      return;
-    }
-    provisoire_ = std::move(nom);
+  std::string raison;
+  dossier_ = Destination::OuvreDossier(chemin_, nom_, raison);
+  if (dossier_ < 0) {
+    Echec(raison);
     return;
   }
-  Echec("no free temporary name");
+  const int fd = Destination::CreeProvisoire(dossier_, nom_, provisoire_, raison);
+  if (fd < 0) {
+    Echec(raison);
+    return;
+  }
+  flux_ = fdopen(fd, "wb");
+  if (!flux_) {
+    Echec(TexteErreur(errno));
+    close(fd);
+    unlinkat(dossier_, provisoire_.c_str(), 0);
+    provisoire_.clear();
+  }
 }
 
 Aparte::~Aparte() {
   if (flux_) std::fclose(flux_);
-  if (!provisoire_.empty() && !publie_) unlink(provisoire_.c_str());
+  if (!provisoire_.empty() && !publie_) unlinkat(dossier_, provisoire_.c_str(), 0);
+  if (dossier_ >= 0) close(dossier_);
 }
 
 bool Aparte::Echec(std::string raison) {
@@ -88,6 +86,13 @@ bool Aparte::EcritOctets(const void* octets, std::size_t n) {
   return std::fwrite(octets, 1, n, flux_) == n || Echec(TexteErreur(errno));
 }
 
+bool Aparte::RecritOctets(std::size_t position, const void* octets, std::size_t n) {
+  if (!flux_) return false;
+  const bool bon = std::fseek(flux_, long(position), SEEK_SET) == 0 && std::fwrite(octets, 1, n, flux_) == n &&
+                   std::fseek(flux_, 0, SEEK_END) == 0;
+  return bon || Echec(TexteErreur(errno));
+}
+
 bool Aparte::Ferme() {
   if (!flux_) return false;
   // A full disk often shows only here, when the last buffered bytes go out.
@@ -100,15 +105,16 @@ bool Aparte::Publie(bool remplace) {
   if (!raison_.empty() || !Ferme()) return false;
   if (remplace) {
     // What took the final name during the run (a FIFO, a link, ...) stays as it is.
-    if (const std::string pourquoi = Destination::Irremplacable(chemin_); !pourquoi.empty()) return Echec(pourquoi);
-    if (std::rename(provisoire_.c_str(), chemin_.c_str()) != 0) return Echec(TexteErreur(errno));
+    if (const std::string pourquoi = Destination::IrremplacableDans(dossier_, nom_); !pourquoi.empty())
+      return Echec(pourquoi);
+    if (renameat(dossier_, provisoire_.c_str(), dossier_, nom_.c_str()) != 0) return Echec(TexteErreur(errno));
   } else {
     // link never replaces: a name taken meanwhile by another writer stays theirs.
-    if (link(provisoire_.c_str(), chemin_.c_str()) != 0) {
+    if (linkat(dossier_, provisoire_.c_str(), dossier_, nom_.c_str(), 0) != 0) {
       existait_ = errno == EEXIST;
       return Echec(TexteErreur(errno));
     }
-    unlink(provisoire_.c_str());
+    unlinkat(dossier_, provisoire_.c_str(), 0);
   }
   publie_ = true;
   return true;
@@ -116,20 +122,22 @@ bool Aparte::Publie(bool remplace) {
 
 bool Aparte::PublieSousNomLibre(const std::function<std::string()>& suivant) {
   if (!raison_.empty() || !Ferme()) return false;
-  while (link(provisoire_.c_str(), chemin_.c_str()) != 0) {
+  while (linkat(dossier_, provisoire_.c_str(), dossier_, nom_.c_str(), 0) != 0) {
     if (errno != EEXIST) return Echec(TexteErreur(errno));
     std::string autre = suivant();
     if (autre.empty()) return Echec("no free name");
+    const std::size_t barre = autre.rfind('/');
+    nom_ = barre == std::string::npos ? autre : autre.substr(barre + 1);
     chemin_ = std::move(autre);
   }
-  unlink(provisoire_.c_str());
+  unlinkat(dossier_, provisoire_.c_str(), 0);
   publie_ = true;
   return true;
 }
 
 void Aparte::Retire() {
   if (!publie_) return;
-  unlink(chemin_.c_str());
+  unlinkat(dossier_, nom_.c_str(), 0);
   publie_ = false;
   provisoire_.clear();
 }

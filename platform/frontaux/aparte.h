@@ -12,7 +12,8 @@ namespace Pc {
 
 // One file written aside: its bytes go into a fresh temporary file created exclusively beside
 // its final name (never through a link or a file that was already there), which Publie then
-// puts in place. Until then, and if anything fails, the final name is untouched; the temporary
+// puts in place. The folder is held open from the start and every step works relative to it, so
+// a folder renamed during the run still gets the file, or loses its temporary file. Until then, and if anything fails, the final name is untouched; the temporary
 // file goes when the object does. After a failure Raison() says why, in one line.
 // The final name is only ever absent or a regular file: anything else there (a device, a FIFO,
 // a socket, a folder, a symbolic link) is left alone and the file not written (Destination).
@@ -25,12 +26,15 @@ class Aparte {
 
   bool EcritPng(const Rendu::Image& image);
   bool EcritOctets(const void* octets, std::size_t n);
+  // Writes n bytes again over bytes written before, from position: a header that only the end
+  // of the file decides (the film's colour table). Later bytes still go to the end.
+  bool RecritOctets(std::size_t position, const void* octets, std::size_t n);
   // Renames onto the final name (replacing a file there), or with remplace false links it
   // there only if the name is free: Existait() then tells a taken name from a failure.
   bool Publie(bool remplace = true);
   // Links it in place, never replacing, under the final name or, where another writer took
-  // that meanwhile, under the next name suivant gives (empty: no free name left). Chemin()
-  // then says which.
+  // that meanwhile, under the next name suivant gives, in the same folder (empty: no free name
+  // left). Chemin() then says which.
   bool PublieSousNomLibre(const std::function<std::string()>& suivant);
   // Removes the published file again, for a pair of files that must come together.
   void Retire();
@@ -42,7 +46,9 @@ class Aparte {
   bool Echec(std::string raison);
   bool Ferme();
 
-  std::string chemin_, provisoire_, raison_;
+  std::string chemin_, raison_;
+  int dossier_ = -1;             // the folder, held open
+  std::string nom_, provisoire_;  // the final and the temporary names in it
   std::FILE* flux_ = nullptr;
   bool publie_ = false, existait_ = false;
 };

@@ -1,5 +1,7 @@
-// Screen captures: PNG pictures (indexed with the DAC as palette for 8-bit modes, RGB otherwise)
-// and the raw text screen, each file written aside and renamed so it appears whole or not at all.
+// Screen captures: PNG pictures (indexed with the DAC as palette for 8-bit modes, indexed with
+// the 16 text colours in text mode, RGB otherwise) and the raw text screen, each file written
+// aside and renamed so it appears whole or not at all. A screen captured again unchanged (the
+// demo's last key wait and its end) takes the bytes already made.
 #include "platform/frontaux/captures.h"
 
 #include <fcntl.h>
@@ -15,8 +17,11 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/frontaux/aparte.h"
+#include "platform/frontaux/numerotes.h"
+#include "platform/frontaux/encodage_png.h"
 #include "platform/materiel/video.h"
 #include "platform/reglages.h"
 
@@ -87,12 +92,22 @@ void Prend(const char* suffixe) {
   std::filesystem::create_directories(Dossier, erreur);
   // The capture shows the screen as the program left it: no cursor, blinking text visible.
   Aparte png(base + ".png");
-  // One picture kept for the run: each capture then draws into memory already mapped.
-  static Rendu::Image image;
-  Rendu::ImageEcran(image, false, true);
-  bool bon = png.EcritPng(image);
-  std::string raison = png.Raison();
   const bool texte = Video::ModeActuel().Type == Video::Genre::Texte;
+  // The last capture's file kept for the run, with the screen it showed: the same screen again
+  // is the same file.
+  static Rendu::EcranVu vu;
+  static std::vector<uint8_t> octetsPng;
+  if (vu.Change(false, true) || octetsPng.empty()) {
+    // One picture kept for the run: each capture then draws into memory already mapped.
+    static Rendu::Image image;
+    if (texte)
+      Rendu::ImageTexteIndexee(image, false, true);
+    else
+      Rendu::ImageEcran(image, false, true);
+    if (!Png::Encode(image, octetsPng)) octetsPng.clear();
+  }
+  bool bon = !octetsPng.empty() && png.EcritOctets(octetsPng.data(), octetsPng.size());
+  std::string raison = octetsPng.empty() ? "out of memory" : png.Raison();
   // The picture and the text screen come as a pair: both or neither. The files go into place
   // with the folder held, and in an order that never shows a reader the picture of one run
   // beside the text of another: the other run's picture (or text, for a picture alone) goes
@@ -127,38 +142,34 @@ void Prend(const char* suffixe) {
 // The names are taken by linking, which never replaces, so another run saving into the same
 // folder at the same moment keeps its files.
 void Photographie(const std::string& captures, const Rendu::Image& image, const Rendu::Image& grande) {
-  namespace fs = std::filesystem;
-  // Said as an absolute path: the user's folder need not be the program's.
-  std::error_code erreur;
-  const fs::path dossier = fs::absolute(captures.empty() ? fs::path(".") : fs::path(captures), erreur).lexically_normal();
-  fs::create_directories(dossier, erreur);
+  const std::filesystem::path dossier = Numerotes::Dossier(captures);
   std::string raison = "no free name";
-  for (unsigned n = 1; n < 100000; ++n) {
-    char nom[32];
-    std::snprintf(nom, sizeof nom, "ecran-%03u", n);
-    const fs::path simple = dossier / (std::string(nom) + ".png"), agrandi = dossier / (std::string(nom) + "-4x3.png");
-    // Taken by anything, a dangling link included.
-    if (fs::exists(fs::symlink_status(simple, erreur)) || fs::exists(fs::symlink_status(agrandi, erreur))) continue;
-    Aparte a(simple.string()), b(agrandi.string());
+  bool faite = false;
+  Numerotes::PremierLibre(dossier, "ecran", {".png", "-4x3.png"}, [&](const std::string& base) {
+    const std::string simple = base + ".png", agrandi = base + "-4x3.png";
+    Aparte a(simple), b(agrandi);
     if (!a.EcritPng(image) || !b.EcritPng(grande)) {
       raison = !a.Raison().empty() ? a.Raison() : b.Raison();
-      break;
+      return true;
     }
+    // A name another run took meanwhile: the next number.
     if (!a.Publie(false)) {
-      if (a.Existait()) continue;
+      if (a.Existait()) return false;
       raison = a.Raison();
-      break;
+      return true;
     }
     if (!b.Publie(false)) {
       a.Retire();
-      if (b.Existait()) continue;
+      if (b.Existait()) return false;
       raison = b.Raison();
-      break;
+      return true;
     }
-    std::fprintf(stderr, "demofondu: screen saved as '%s' and '%s'\n", CiteChemin(simple.string()).c_str(),
-                 CiteChemin(agrandi.string()).c_str());
-    return;
-  }
+    std::fprintf(stderr, "demofondu: screen saved as '%s' and '%s'\n", CiteChemin(simple).c_str(),
+                 CiteChemin(agrandi).c_str());
+    faite = true;
+    return true;
+  });
+  if (faite) return;
   std::fprintf(stderr, "demofondu: the screen could not be saved in '%s': %s (FONDU_CAPTURES chooses another folder)\n",
                CiteChemin(dossier.string()).c_str(), raison.c_str());
 }

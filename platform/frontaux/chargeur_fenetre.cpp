@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/frontaux/fenetre/entree.h"
+#include "platform/frontaux/environnement.h"
 #include "platform/frontaux/frontaux.h"
 
 namespace Pc {
@@ -27,16 +28,6 @@ namespace {
 
 // Set for the window program: a file in its place that is not one never hands the run on again.
 constexpr const char* Relaye = "DEMOFONDU_RELAYE";
-
-bool Defini(const char* variable) {
-  const char* valeur = std::getenv(variable);
-  return valeur && *valeur;
-}
-
-// Whether a display can be looked for at all: nothing is handed on when none is named.
-bool EcranNomme() {
-  return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
-}
 
 // Where the window program was looked for, when a display was named and none was found: a
 // copy of bin/demofondu alone would otherwise be told that no display is reachable.
@@ -88,7 +79,8 @@ std::filesystem::path DossierProgramme() {
 }  // namespace
 
 void PasseAuProgrammeFenetre(char** argv) {
-  if (!EcranNomme() || Defini(Relaye)) return;
+  // Nothing is handed on when no display is named.
+  if (!EcranNomme() || VariableDefinie(Relaye)) return;
   const auto ici = DossierProgramme();
   if (ici.empty()) return;
   // Beside the program (the build's folder), or where an installation under any prefix puts it.

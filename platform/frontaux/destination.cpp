@@ -1,5 +1,5 @@
 // Where the machine's files go: a destination is absent or a regular file, and a file is
-// written aside under a dot-named temporary name that fits its folder.
+// written aside, in its folder held open, under a short dot-named temporary name.
 #include "platform/frontaux/destination.h"
 
 #include <fcntl.h>
@@ -25,23 +25,14 @@ std::string Hasard() {
   return r;
 }
 
+// How much of the final name a temporary name keeps: enough to tell whose it is.
+constexpr std::size_t PartGardee = 32;
+
 }  // namespace
 
-std::string NomProvisoire(const std::string& chemin) {
-  const std::size_t barre = chemin.rfind('/');
-  const std::string dossier = barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
-  const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
-  const long plus = pathconf(dossier.empty() ? "." : dossier.c_str(), _PC_NAME_MAX);
-  const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
-  constexpr std::size_t Ajout = 1 + 1 + 6 + 4;  // ".", ".XXXXXX", ".tmp"
-  std::size_t garde = std::min(nom.size(), place > Ajout ? place - Ajout : 0);
-  while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
-  return dossier + "." + nom.substr(0, garde) + "." + Hasard() + ".tmp";
-}
-
-std::string Irremplacable(const std::string& chemin) {
+std::string IrremplacableDans(int dossier, const std::string& nom) {
   struct stat etat;
-  if (lstat(chemin.c_str(), &etat) != 0 || S_ISREG(etat.st_mode)) return {};
+  if (fstatat(dossier, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(etat.st_mode)) return {};
   const char* quoi = S_ISLNK(etat.st_mode)    ? "a symbolic link"
                      : S_ISDIR(etat.st_mode)  ? "a folder"
                      : S_ISFIFO(etat.st_mode) ? "a FIFO"
@@ -51,6 +42,51 @@ std::string Irremplacable(const std::string& chemin) {
   return std::string("it is ") + quoi + ", which is never replaced";
 }
 
+std::string Irremplacable(const std::string& chemin) { return IrremplacableDans(AT_FDCWD, chemin); }
+
+int OuvreDossier(const std::string& chemin, std::string& nom, std::string& raison) {
+  const std::size_t barre = chemin.rfind('/');
+  nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+  if (nom.empty() || nom == "." || nom == "..") {
+    raison = std::strerror(EISDIR);
+    return -1;
+  }
+  const std::string dossier = barre == std::string::npos ? "." : barre == 0 ? "/" : chemin.substr(0, barre);
+  // O_PATH: a folder the run may write into but not list is still held.
+  const int fd = open(dossier.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) raison = std::strerror(errno);
+  return fd;
+}
+
+int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire, std::string& raison) {
+  const long plus = fpathconf(dossier, _PC_NAME_MAX);
+  const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
+  constexpr std::size_t Ajout = 1 + 1 + 6 + 4;  // ".", ".XXXXXX", ".tmp"
+  std::size_t garde = std::min({nom.size(), PartGardee, place > Ajout ? place - Ajout : 0});
+  while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
+  // planted by someone else is left alone and another one drawn.
+  for (int essai = 0; essai < 100; ++essai) {
+    // Appended, not "." + ...: GCC 12 at -O3 warns wrongly (-Wrestrict) on a literal prepended so.
+    std::string essaye = ".";
+    essaye.append(nom, 0, garde);
+    essaye += '.';
+    essaye += Hasard();
+    essaye += ".tmp";
+    const int fd = openat(dossier, essaye.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      provisoire = std::move(essaye);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      raison = std::strerror(errno);
+      return -1;
+    }
+  }
+  raison = "no free temporary name";
+  return -1;
+}
+
 bool Possible(const std::string& chemin, std::string& raison) {
   struct stat etat;
   if (lstat(chemin.c_str(), &etat) != 0 && errno != ENOENT) {
@@ -58,20 +94,16 @@ bool Possible(const std::string& chemin, std::string& raison) {
     return false;
   }
   if (raison = Irremplacable(chemin); !raison.empty()) return false;
-  for (int essai = 0; essai < 100; ++essai) {
-    const std::string nom = NomProvisoire(chemin);
-    const int fd = open(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      raison = std::strerror(errno);
-      return false;
-    }
+  std::string nom, provisoire;
+  const int dossier = OuvreDossier(chemin, nom, raison);
+  if (dossier < 0) return false;
+  const int fd = CreeProvisoire(dossier, nom, provisoire, raison);
+  if (fd >= 0) {
     close(fd);
-    unlink(nom.c_str());
-    return true;
+    unlinkat(dossier, provisoire.c_str(), 0);
   }
-  raison = "no free temporary name";
-  return false;
+  close(dossier);
+  return fd >= 0;
 }
 
 }  // namespace Pc::Destination

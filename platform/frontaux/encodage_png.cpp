@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -92,17 +93,21 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
   static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   png.insert(png.end(), Signature, Signature + 8);
 
+  // A palette of 16 colours or fewer (the text screen) is stored at 4 bits a pixel: half the
+  // bytes for deflate to go through, where 8 bits would hold the same picture.
+  const bool quatreBits = image.Indexee && image.Couleurs <= 16;
+  const int couleurs = image.Indexee ? std::clamp(image.Couleurs, 1, 256) : 0;
   std::size_t bloc = OuvreBloc(png, 13, "IHDR");
   AjouteMot(png, uint32_t(image.Largeur));
   AjouteMot(png, uint32_t(image.Hauteur));
-  // 8 bits a sample; palette or RGB; deflate, the standard filters, no interlace.
-  const uint8_t champs[5] = {8, uint8_t(image.Indexee ? 3 : 2), 0, 0, 0};
+  // 8 (or 4) bits a sample; palette or RGB; deflate, the standard filters, no interlace.
+  const uint8_t champs[5] = {uint8_t(quatreBits ? 4 : 8), uint8_t(image.Indexee ? 3 : 2), 0, 0, 0};
   png.insert(png.end(), champs, champs + 5);
   FermeBloc(png, bloc);
 
   if (image.Indexee) {
-    bloc = OuvreBloc(png, sizeof image.Palette, "PLTE");
-    png.insert(png.end(), &image.Palette[0][0], &image.Palette[0][0] + sizeof image.Palette);
+    bloc = OuvreBloc(png, uint32_t(3 * couleurs), "PLTE");
+    png.insert(png.end(), &image.Palette[0][0], &image.Palette[0][0] + 3 * couleurs);
     FermeBloc(png, bloc);
   }
 
@@ -113,11 +118,26 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
   Compresseur compresseur;
   if (!compresseur.Pret()) return false;
   const std::size_t pas = std::size_t(image.Largeur) * (image.Indexee ? 1 : 3);
-  static constexpr uint8_t FiltreAucun = 0;
-  for (int y = 0; y < image.Hauteur; ++y)
-    if (!compresseur.Ajoute(png, &FiltreAucun, 1) ||
-        !compresseur.Ajoute(png, image.Pixels.data() + std::size_t(y) * pas, pas, y + 1 == image.Hauteur))
-      return false;
+  // Each row led by its filter byte; at 4 bits, two pixels a byte, the left one high.
+  std::vector<uint8_t> rangee(1 + (quatreBits ? (std::size_t(image.Largeur) + 1) / 2 : pas), 0);
+  for (int y = 0; y < image.Hauteur; ++y) {
+    const uint8_t* source = image.Pixels.data() + std::size_t(y) * pas;
+    if (quatreBits) {
+      // A pair of pixels read as one little-endian word (the left pixel its low byte), so
+      // that the compiler packs many pairs at once.
+      uint8_t* __restrict d = rangee.data() + 1;
+      for (std::size_t i = 0; i < pas / 2; ++i) {
+        uint16_t paire;
+        std::memcpy(&paire, source + 2 * i, 2);
+        if constexpr (std::endian::native == std::endian::big) paire = uint16_t(paire << 8 | paire >> 8);
+        d[i] = uint8_t((paire & 0x0F) << 4 | (paire >> 8 & 0x0F));
+      }
+      if (pas % 2) rangee.back() = uint8_t((source[pas - 1] & 15) << 4);
+    } else {
+      std::memcpy(rangee.data() + 1, source, pas);
+    }
+    if (!compresseur.Ajoute(png, rangee.data(), rangee.size(), y + 1 == image.Hauteur)) return false;
+  }
   AjouteMot(png, compresseur.Adler());
   const std::size_t donnees = png.size() - bloc - 4;
   if (donnees > 0x7FFFFFFF) return false;  // a chunk's length has 31 bits

@@ -14,6 +14,7 @@
 #include "platform/frontaux/captures.h"
 #include "platform/frontaux/film.h"
 #include "platform/frontaux/frontaux.h"
+#include "platform/frontaux/numerotes.h"
 #include "platform/frontaux/signaux.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
@@ -77,6 +78,8 @@ class Filmeur {
     return bon;
   }
   const std::string& Chemin() const { return chemin_; }
+  // A film kept in memory, whole as it would end now.
+  std::vector<uint8_t> Copie() { return Ouvert() ? film_->Copie(Horloge::Maintenant()) : std::vector<uint8_t>(); }
   // Drops a film never ended: its file goes with it.
   void Abandonne() { film_.reset(); }
 
@@ -100,6 +103,8 @@ struct HorsProgramme {
   HorsProgramme& operator=(const HorsProgramme&) = delete;
 };
 bool termine = false;  // the run's end capture taken and FONDU_FILM's film ended
+bool enMemoire = false;  // the page's film of every run
+std::vector<uint8_t> filmFini;  // the last run's, once it ended
 
 void Trames() {
   filmReglage.TrameHote();
@@ -183,12 +188,13 @@ void Installe(std::unique_ptr<Frontal> frontal) {
   installe = frontal ? std::move(frontal) : CreeFrontalAucun();
 }
 
-bool Allume(const Reglages& r, std::string& erreur) {
+bool Ouvre(const Reglages& r, std::string& erreur) {
   Captures::Reinitialise(r.Captures);
   termine = false;
   filmReglage.Abandonne();
   filmTouche.Abandonne();
-  if (r.Film.empty()) return true;
+  filmFini.clear();
+  if (r.Film.empty() && !enMemoire) return true;
   std::string raison;
   if (filmReglage.Ouvre(r.Film, raison)) return true;
   erreur = Refus("FONDU_FILM", r.Film, "a GIF file that can be written (" + raison + ")");
@@ -202,6 +208,7 @@ void Termine() {
   Captures::Prend("fin");
   std::string raison;
   const std::string chemin = filmReglage.Chemin();
+  if (chemin.empty()) filmFini = filmReglage.Copie();
   if (!filmReglage.Ferme(raison))
     std::fprintf(stderr, "demofondu: the film '%s' could not be written: %s\n", CiteChemin(chemin).c_str(),
                  raison.c_str());
@@ -213,6 +220,15 @@ void RegardeTrame() {
   Horloge::RejointHote();
   filmReglage.TrameFenetre();
   filmTouche.TrameFenetre();
+}
+
+void FilmeEnMemoire() { enMemoire = true; }
+
+std::vector<uint8_t> CopieFilm() {
+  if (!filmReglage.Ouvert()) return filmFini;
+  // During a key wait the user's time passes on the paced clock, as it will once the key comes.
+  if (horsProgramme) Horloge::RejointHote();
+  return filmReglage.Copie();
 }
 
 void TermineTout() {
@@ -227,23 +243,18 @@ void BasculeFilm(const std::string& captures) {
     TermineFilmTouche();
     return;
   }
-  std::error_code erreur;
-  const fs::path dossier = fs::absolute(captures.empty() ? fs::path(".") : fs::path(captures), erreur).lexically_normal();
-  fs::create_directories(dossier, erreur);
-  for (unsigned n = 1; n < 100000; ++n) {
-    char nom[32];
-    std::snprintf(nom, sizeof nom, "film-%03u.gif", n);
-    const fs::path chemin = dossier / nom;
-    if (fs::exists(fs::symlink_status(chemin, erreur))) continue;  // taken by anything, a dangling link too
+  const fs::path dossier = Numerotes::Dossier(captures);
+  const bool numerote = Numerotes::PremierLibre(dossier, "film", {".gif"}, [&](const std::string& base) {
+    const std::string chemin = base + ".gif";
     std::string raison;
-    if (filmTouche.Ouvre(chemin.string(), raison))
-      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
-                   CiteChemin(chemin.string()).c_str());
+    if (filmTouche.Ouvre(chemin, raison))
+      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n", CiteChemin(chemin).c_str());
     else
       std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n",
                    CiteChemin(dossier.string()).c_str(), raison.c_str());
-    return;
-  }
+    return true;
+  });
+  if (numerote) return;
   std::fprintf(stderr, "demofondu: no film can be made in '%s': no free name (FONDU_CAPTURES chooses another folder)\n",
                CiteChemin(dossier.string()).c_str());
 }

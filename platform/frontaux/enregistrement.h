@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/materiel/frontal.h"
 #include "platform/reglages.h"
@@ -17,9 +18,9 @@ Frontal& Relais();
 // ends, whole, with the front end it was started in.
 void Installe(std::unique_ptr<Frontal> frontal);
 
-// Power-on: captures into reglages.Captures, a film into reglages.Film. False, with the
-// one-line refusal in erreur, when the film cannot be started.
-bool Allume(const Reglages& reglages, std::string& erreur);
+// The host's start, once the machine is on: captures into reglages.Captures, a film into
+// reglages.Film. False, with the one-line refusal in erreur, when the film cannot be started.
+bool Ouvre(const Reglages& reglages, std::string& erreur);
 // The process ends: the "fin" capture, then FONDU_FILM's film ends at the machine's present time
 // (once a run).
 void Termine();
@@ -31,6 +32,12 @@ void TermineTout();
 // frames of its own: the films then take the window's, at the machine's time (the paced clock
 // following the host's meanwhile, as it does once the key comes).
 void RegardeTrame();
+
+// The page, which writes no files: from the next power-on on, each run's film kept in memory
+// from power-on (its "Save film"), FONDU_FILM's film in all but its file.
+void FilmeEnMemoire();
+// That film so far as a whole GIF file (the run's whole film once it ended); empty without one.
+std::vector<uint8_t> CopieFilm();
 
 // Ctrl+F6: starts a film of the screen into dossier (film-NNN.gif under the first free number),
 // or ends the one running; each said on standard error as an absolute path.

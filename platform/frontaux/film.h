@@ -32,7 +32,8 @@ class Enregistreur {
   Enregistreur(const Enregistreur&) = delete;
   Enregistreur& operator=(const Enregistreur&) = delete;
 
-  // Starts a film into chemin at this machine time (microseconds); false with the reason.
+  // Starts a film into chemin at this machine time (microseconds); false with the reason. An
+  // empty chemin keeps the film in memory (the page's, which has no files): Copie gives it.
   bool Ouvre(const std::string& chemin, uint64_t instant, std::string& erreur);
   bool Ouvert() const;
   // The VGA begins a frame at this machine time: the screen is looked at, and kept when changed.
@@ -44,6 +45,10 @@ class Enregistreur {
   bool Ferme(uint64_t instant, std::string& erreur);
   bool Ferme(uint64_t instant, std::string& erreur, const std::function<std::string()>& suivant,
              std::string& chemin);
+  // A film kept in memory, as a whole GIF file: ended at this machine time on the screen as it
+  // stands, as Ferme would end it, while the film goes on. Empty for a film into a file. Once
+  // the film is closed, the bytes Ferme made.
+  std::vector<uint8_t> Copie(uint64_t instant);
 
  private:
   struct Etat;

@@ -3,6 +3,7 @@
 #include "platform/frontaux/rendu.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -112,6 +113,7 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
   image.Largeur = LargeurTexte;
   image.Hauteur = HauteurTexte;
   image.Indexee = false;
+  image.Couleurs = 256;
   image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte * 3);
   uint8_t* __restrict pixels = image.Pixels.data();
   const auto& motifs = MotifsTroisPoints().Octets;
@@ -125,6 +127,33 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
 }
 
 }  // namespace
+
+void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible) {
+  image.Largeur = LargeurTexte;
+  image.Hauteur = HauteurTexte;
+  image.Indexee = true;
+  image.Couleurs = 16;
+  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte);
+  std::memset(image.Palette, 0, sizeof image.Palette);
+  for (int i = 0; i < 16; ++i) std::memcpy(image.Palette[i], CouleursTexte[i], 3);
+  // Three dots of a cell row as colour numbers, for every colour pair and every pattern of the
+  // three (bit 2 the leftmost), four bytes apiece so that a row is three word copies.
+  static const auto motifs = [] {
+    std::array<std::array<std::array<uint8_t, 4>, 8>, 256> m{};
+    for (int paire = 0; paire < 256; ++paire)
+      for (int motif = 0; motif < 8; ++motif)
+        for (int c = 0; c < 3; ++c) m[paire][motif][c] = uint8_t((motif >> (2 - c)) & 1 ? paire & 15 : paire >> 4);
+    return m;
+  }();
+  uint8_t* pixels = image.Pixels.data();
+  ParcourtTexte(curseurVisible, clignotementVisible, [pixels](int x, int y, unsigned points, int avant, int fond) {
+    uint8_t* p = pixels + size_t(y) * LargeurTexte + size_t(x);
+    const auto& paire = motifs[fond * 16 + avant];
+    std::memcpy(p, paire[points >> 6].data(), 3);
+    std::memcpy(p + 3, paire[(points >> 3) & 7].data(), 3);
+    std::memcpy(p + 6, paire[points & 7].data(), 3);
+  });
+}
 
 Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible) {
   Image image;
@@ -147,6 +176,7 @@ void DessineGraphique(Image& image, const Video::Mode& mode) {
   image.Largeur = mode.Largeur;
   image.Hauteur = mode.Hauteur;
   const size_t pixels = size_t(mode.Largeur) * mode.Hauteur;
+  image.Couleurs = 256;
   if (mode.BitsParPixel == 8) {
     image.Indexee = true;
     image.Pixels.assign(pixels, 0);

@@ -15,6 +15,7 @@ struct Image {
   bool Indexee = false;          // mode 13h and 8-bit VESA modes
   std::vector<uint8_t> Pixels;   // indexed: one byte a pixel; else RGB, three bytes a pixel
   uint8_t Palette[256][3] = {};  // 8-bit RGB of the DAC (indexed pictures)
+  int Couleurs = 256;            // the palette entries the pixels use (indexed pictures)
 };
 
 // The VGA blinks the cursor every 16 frames and blinking text every 32 (half periods).
@@ -43,6 +44,8 @@ void ImageEcran(Image& image, bool curseurVisible, bool clignotementVisible);
 // into a buffer kept from call to call: what the window draws from.
 void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, bool curseurVisible,
                     bool clignotementVisible);
+// The text screen as ImageEcran draws it, indexed: 720x400, the 16 text colours as its palette.
+void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible);
 // The text screen in 8-dot cells (the VGA's ninth dot column left out): 640x400, indexed with
 // the 16 text colours as its first palette entries.
 Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible);

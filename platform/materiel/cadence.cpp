@@ -72,8 +72,6 @@ void MetEnService() { Actuel().enService = true; }
 bool Cadencee() { return Actuel().vitesse != Vitesse::Hote; }
 Vitesse VitesseActuelle() { return Actuel().vitesse; }
 
-void ChangeVitesse(Vitesse v) { Actuel().demandee = v; }
-
 Vitesse Voisine(Vitesse v, bool plusVite) {
   // From the slowest to the fastest.
   constexpr Vitesse ordre[] = {Vitesse::Pc386, Vitesse::Pc486, Vitesse::Hote};

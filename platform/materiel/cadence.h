@@ -48,12 +48,10 @@ constexpr const char* MotDe(Vitesse v) {
   return v == Vitesse::Pc386 ? "386" : v == Vitesse::Pc486 ? "486" : "hote";
 }
 
-// The pace changes to this one from the program's next access through the machine (the
-// window's and the page's keys), the clock switching between its two ways of running and
-// keeping the machine's time.
-void ChangeVitesse(Vitesse vitesse);
 // The pace keys (Ctrl+F11 slower, Ctrl+F12 faster): one step from the pace asked for last (or
-// the pace now) through 386, 486 and hote, staying at the ends. Returns the pace asked for.
+// the pace now) through 386, 486 and hote, staying at the ends. Returns the pace asked for. The
+// change takes effect at the program's next access through the machine (AppliqueChangement),
+// the clock switching between its two ways of running and keeping the machine's time.
 Vitesse ChangeVitesseDUnPas(bool plusVite);
 // The pace one step slower or faster than this one, the same one at the ends.
 Vitesse Voisine(Vitesse vitesse, bool plusVite);

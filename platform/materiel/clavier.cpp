@@ -1,6 +1,7 @@
 // The BIOS keyboard: the scripted keys of FONDU_TOUCHES in order, then the front end's keys;
 // headless with nothing left, Entree at once. The front end hears of every key wait first.
 #include "platform/materiel/clavier.h"
+#include "platform/materiel/clavier_essais.h"
 
 #include "platform/materiel/horloge.h"
 
@@ -33,7 +34,6 @@ Touche LitTouche() {
   return t ? *t : Entree;
 }
 
-// For tests (tests/aide/machine.h).
 unsigned NombreAttentes() { return Actuel().attentes; }
 
 }  // namespace Pc::Clavier

@@ -3,6 +3,7 @@
 // power-on, plus every charge and wait, so that a run with instant waits reads the same ticks
 // on every host. The BIOS tick count and the 70 Hz retrace of port 3DAh both follow it.
 #include "platform/materiel/horloge.h"
+#include "platform/materiel/horloge_essais.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,14 +56,12 @@ class Mecanisme {
   virtual ~Mecanisme() = default;
   virtual uint64_t Maintenant() const = 0;
   virtual uint32_t Ticks() const = 0;
-  virtual bool EnRetrace() const = 0;
   virtual bool SondeRetrace() = 0;
   virtual void Attend(uint64_t microsecondes) = 0;
   virtual void PasseAttenteTouche() = 0;
   virtual void AjouteCout(uint64_t nanosecondes) = 0;
   virtual void RejointHote() = 0;
   virtual void CaleHoteSurMachine() = 0;
-  virtual void Decale(int64_t microsecondes) = 0;
   virtual void OublieArret(uint64_t microsecondes) = 0;
 };
 
@@ -80,17 +79,16 @@ class HorlogeHote final : public Mecanisme {
     // The BIOS restarts the count at 1800B0h, at midnight.
     return TickDe(Maintenant());
   }
-  bool EnRetrace() const override { return (Maintenant() * 70) % 1000000 < 77000; }
   bool SondeRetrace() override {
-    const bool dedans = EnRetrace();
+    const bool dedans = Trames::EnRetrace(int64_t(Maintenant()));
     if (!c_.instantanees) return dedans;
     const int vu = dedans ? 2 : 1;
     if (vu == derniereSonde_) {
-      // Frame k spans [k/70 s, (k+1)/70 s) from midnight; its retrace is its first 1.1 ms.
+      // Frame k spans [k/70 s, (k+1)/70 s) from midnight and opens with its retrace.
       const uint64_t t = Maintenant();
       const int64_t k = Trames::De(int64_t(t));
       const uint64_t debutSuivante = uint64_t(Trames::Debut(k + 1));
-      const uint64_t finRetrace = uint64_t(DivisionEntiere(k * Trames::Micro + 77000 + 69, 70));
+      const uint64_t finRetrace = uint64_t(Trames::FinRetrace(k));
       const uint64_t vers = dedans ? std::max(finRetrace, t) : debutSuivante;
       // Polled outside the retrace, the program waits for the next one: a wait begins.
       if (!dedans) c_.frontal->DebutAttente();
@@ -111,7 +109,6 @@ class HorlogeHote final : public Mecanisme {
   void AjouteCout(uint64_t) override {}
   void RejointHote() override {}
   void CaleHoteSurMachine() override {}
-  void Decale(int64_t microsecondes) override { decalage_ += microsecondes; }
   void OublieArret(uint64_t microsecondes) override {
     // Never further back than the latest time the clock has given.
     const uint64_t t = Brut();
@@ -154,11 +151,8 @@ class HorlogeCadencee final : public Mecanisme {
     const int64_t jour = t % TicksParJour;
     return uint32_t(jour < 0 ? jour + TicksParJour : jour);
   }
-  // 70 frames a second from the clock's start; the retrace flag is up for 1.1 ms of each.
-  bool EnRetrace() const override {
-    return ecoule_ - Trames::Debut(Trames::De(ecoule_, Trames::Nano), Trames::Nano) < 1100000;
-  }
-  bool SondeRetrace() override { return EnRetrace(); }
+  // 70 frames a second from the clock's start, each opening with its retrace.
+  bool SondeRetrace() override { return Trames::EnRetrace(ecoule_, Trames::Nano); }
   void Attend(uint64_t microsecondes) override {
     if (c_.instantanees) {
       AjouteCout(microsecondes * 1000);
@@ -206,10 +200,6 @@ class HorlogeCadencee final : public Mecanisme {
   void CaleHoteSurMachine() override {
     if (!c_.instantanees) allumage_ = MaintenantHote() - std::chrono::nanoseconds(ecoule_);
   }
-  void Decale(int64_t microsecondes) override {
-    ecoule_ += microsecondes * 1000;
-    PlaceRetrace();
-  }
   // The machine's own time only moves with charges and waits: the host's time it is held to
   // moves on instead.
   void OublieArret(uint64_t microsecondes) override { allumage_ += std::chrono::microseconds(microsecondes); }
@@ -256,13 +246,14 @@ std::unique_ptr<Mecanisme> Mecanisme_(const Commun& c, bool cadencee, uint64_t d
 
 struct Etat {
   Commun commun;
+  bool cadencee;
   std::unique_ptr<Mecanisme> mecanisme;
   uint64_t derniereAttente = 0;
   uint64_t allumage = 0;  // the machine's time at power-on: its frames count from there
 };
 
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
-  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, nullptr, 0, 0});
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0, 0});
   e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
   e->allumage = e->mecanisme->Maintenant();
   return e;
@@ -275,12 +266,12 @@ uint64_t TrameDepuisAllumage(uint64_t instant) {
 
 void Bascule(bool cadencee) {
   Etat& e = Actuel();
+  e.cadencee = cadencee;
   e.mecanisme = Mecanisme_(e.commun, cadencee, e.mecanisme->Maintenant(), false);
 }
 
 uint64_t Maintenant() { return Actuel().mecanisme->Maintenant(); }
 uint32_t Ticks() { return Actuel().mecanisme->Ticks(); }
-bool EnRetrace() { return Actuel().mecanisme->EnRetrace(); }
 bool SondeRetrace() { return Actuel().mecanisme->SondeRetrace(); }
 
 void Attend(uint64_t microsecondes) {
@@ -289,7 +280,6 @@ void Attend(uint64_t microsecondes) {
   e.commun.frontal->DebutAttente();
   e.mecanisme->Attend(microsecondes);
 }
-// For tests (tests/aide/machine.h).
 uint64_t DerniereAttente() { return Actuel().derniereAttente; }
 
 void AjouteCout(uint64_t nanosecondes) { Actuel().mecanisme->AjouteCout(nanosecondes); }
@@ -298,13 +288,17 @@ void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
 void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
 void OublieArret(uint64_t microsecondes) { Actuel().mecanisme->OublieArret(microsecondes); }
 
-// For tests (tests/aide/machine.h).
+// The clock is built again at the moved time, as a change of pace builds it: no way of running
+// carries a call of its own for this.
+void Decale(int64_t microsecondes) {
+  Etat& e = Actuel();
+  e.mecanisme = Mecanisme_(e.commun, e.cadencee, uint64_t(int64_t(e.mecanisme->Maintenant()) + microsecondes), false);
+}
+// The host's clock held still by a test, and moved on by it alone.
 void TiensHote(bool tenu) { hoteTenu = tenu ? std::optional(Stable::now()) : std::nullopt; }
 void AvanceHote(uint64_t microsecondes) {
   if (hoteTenu) *hoteTenu += std::chrono::microseconds(microsecondes);
 }
-void Decale(int64_t microsecondes) { Actuel().mecanisme->Decale(microsecondes); }
-void Regle(uint64_t depuis) { Decale(int64_t(depuis) - int64_t(Maintenant() % MicrosParJour)); }
 
 }  // namespace Pc::Horloge
 

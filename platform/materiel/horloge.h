@@ -33,9 +33,8 @@ uint64_t Maintenant();
 uint64_t TrameDepuisAllumage(uint64_t instant);
 // BIOS tick count: ticks since midnight at 1193182/65536 per second, restarting at midnight.
 uint32_t Ticks();
-// Bit 3 of port 3DAh: true during the vertical retrace, 70 frames a second.
-bool EnRetrace();
-// A read of port 3DAh: what EnRetrace says. At host speed with instant waits, a read that sees
+// A read of port 3DAh (bit 3): true during the vertical retrace, 70 frames a second
+// (Trames::EnRetrace on the machine's clock). At host speed with instant waits, a read that sees
 // what the read before it saw then moves the clock on to where that state ends (the next
 // retrace's start, or the end of this one), so that a program polling the port spins a few
 // reads, not against the host's clock.

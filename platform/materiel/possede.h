@@ -2,6 +2,7 @@
 // the device declares its Etat, builds one with Cree and destroys it where its type is known;
 // the power-on points each device at the state of the machine powered on now.
 #pragma once
+#include <cassert>
 #include <memory>
 
 namespace Pc {
@@ -13,16 +14,14 @@ struct Detruit {
 template <typename Etat>
 using Possede = std::unique_ptr<Etat, Detruit<Etat>>;
 
-// Powers on a machine with the default settings: for a call that comes before any power-on.
-void AllumeParDefaut();
 // The state of this device in the machine powered on now, set by the power-on only. A pointer
-// read inline: every access of the program reaches its device through it.
+// read inline: every access of the program reaches its device through it. A device reached
+// before any power-on is the caller's fault, not a run with some default machine.
 template <typename Etat>
 inline Etat* etatActuel = nullptr;
 template <typename Etat>
 inline Etat& EtatActuel() {
-  if (!etatActuel<Etat>) [[unlikely]]
-    AllumeParDefaut();
+  assert(etatActuel<Etat> && "a device reached with no machine powered on (Pc::Allume)");
   return *etatActuel<Etat>;
 }
 

@@ -15,25 +15,25 @@ struct Etat {
 
 Possede<Etat> Cree() { return Possede<Etat>(new Etat); }
 
-bool LitPort(uint16_t port, uint8_t& valeur) {
+void LitPort(uint16_t port, uint8_t& valeur) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: valeur = Dac::LitPort(port); return true;
-    case 0x3D4: valeur = e.indexCrtc; return true;
-    case 0x3D5: valeur = e.registresCrtc[e.indexCrtc]; return true;
+    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: valeur = Dac::LitPort(port); break;
+    case 0x3D4: valeur = e.indexCrtc; break;
+    case 0x3D5: valeur = e.registresCrtc[e.indexCrtc]; break;
     // Input status 1: bit 3 vertical retrace; bit 0 display disabled (set during it too).
-    case 0x3DA: valeur = Horloge::SondeRetrace() ? 0x09 : 0x00; return true;
-    default: return false;
+    case 0x3DA: valeur = Horloge::SondeRetrace() ? 0x09 : 0x00; break;
+    default: break;
   }
 }
 
-bool EcritPort(uint16_t port, uint8_t valeur) {
+void EcritPort(uint16_t port, uint8_t valeur) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: Dac::EcritPort(port, valeur); return true;
-    case 0x3D4: e.indexCrtc = valeur; return true;
-    case 0x3D5: e.registresCrtc[e.indexCrtc] = valeur; return true;
-    default: return false;
+    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: Dac::EcritPort(port, valeur); break;
+    case 0x3D4: e.indexCrtc = valeur; break;
+    case 0x3D5: e.registresCrtc[e.indexCrtc] = valeur; break;
+    default: break;
   }
 }
 

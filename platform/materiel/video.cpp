@@ -1,6 +1,7 @@
 // The VGA card's video state: the mode shown, video memory in banks behind the A000h window,
 // the two windows' positions, the B800h text memory, and the one mode set.
 #include "platform/materiel/video.h"
+#include "platform/materiel/video_essais.h"
 
 #include "platform/materiel/vierge.h"
 
@@ -69,7 +70,6 @@ void EtablitMode(const Mode& m, bool garde) {
     Dac::Charge(Dac::PaletteVga());
 }
 
-// For tests (tests/aide/machine.h).
 void FixeMode(const Mode& m) { Actuel().mode = m; }
 
 uint8_t* Memoire() {
@@ -98,7 +98,6 @@ void PlaceFenetre(uint8_t fenetre, uint16_t position) {
 uint16_t PositionFenetre(uint8_t fenetre) { return Actuel().positions[fenetre & 1]; }
 uint32_t OrigineLecture() { return Actuel().origineLecture; }
 uint32_t OrigineEcriture() { return Actuel().origineEcriture; }
-// For tests (tests/aide/machine.h).
 void FixeOrigines(uint32_t lecture, uint32_t ecriture) {
   Etat& e = Actuel();
   e.origineLecture = lecture;

@@ -15,8 +15,10 @@ struct FinProcessus {
 [[noreturn]] void TermineProcessus(uint8_t code);
 
 // The runtime's own stop: "Runtime error N." through DOS output and on the host's standard
-// error, then the process ends with code N (203 heap, 100 short read, other I/O codes).
-[[noreturn]] void ArretExecution(uint8_t code);
+// error, then the process ends with code N (203 heap, 100 short read, other I/O codes). cause,
+// when given, is one English line for the host's standard error (a French reader's DOS runtime
+// said no more than the number): "demofondu: " and the cause, before the runtime's line.
+[[noreturn]] void ArretExecution(uint8_t code, std::string_view cause = {});
 
 // DOS standard output: the bytes (code page 437) go through the BIOS teletype onto the text
 // screen and to the host's standard output (UTF-8, CR LF as LF; or the bytes with

@@ -35,14 +35,19 @@ inline Film LitFilm(const std::filesystem::path& chemin) {
     const SavedImage& image = gif->SavedImages[i];
     const GifImageDesc& d = image.ImageDesc;
     const ColorMapObject* carte = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    // Every frame is left in place under the next (the film writes no other disposal), so a
+    // transparent pixel shows the frame before.
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &gcb);
     for (int y = 0; y < d.Height; ++y)
       for (int x = 0; x < d.Width; ++x) {
-        const GifColorType c = carte->Colors[image.RasterBits[std::size_t(y) * d.Width + x]];
+        const int indice = image.RasterBits[std::size_t(y) * d.Width + x];
+        if (indice == gcb.TransparentColor) continue;
+        const GifColorType c = carte->Colors[indice];
         uint8_t* p = toile.data() + (std::size_t(d.Top + y) * f.Largeur + (d.Left + x)) * 3;
         p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
       }
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(gif, i, &gcb);
     f.Images.push_back(toile);
     f.DelaisCs.push_back(gcb.DelayTime);
   }
@@ -61,14 +66,17 @@ inline std::vector<uint8_t> Double(const Png& capture) {
   return rgb;
 }
 
-// A 720x400 text capture in 8-dot cells: the ninth dot of each cell left out.
+// A 720x400 text capture (RGB, or indexed with the 16 text colours) in 8-dot cells: the ninth
+// dot of each cell left out.
 inline std::vector<uint8_t> HuitPoints(const Png& capture) {
   std::vector<uint8_t> rgb;
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 720; ++x)
-      if (x % 9 != 8)
-        rgb.insert(rgb.end(), &capture.Pixels[(std::size_t(y) * 720 + x) * 3],
-                   &capture.Pixels[(std::size_t(y) * 720 + x) * 3] + 3);
+      if (x % 9 != 8) {
+        const std::size_t i = std::size_t(y) * 720 + std::size_t(x);
+        const uint8_t* p = capture.Indexee ? capture.Palette[capture.Pixels[i]].data() : &capture.Pixels[i * 3];
+        rgb.insert(rgb.end(), p, p + 3);
+      }
   return rgb;
 }
 
@@ -77,7 +85,7 @@ inline std::vector<uint8_t> CommeLeFilm(const std::filesystem::path& chemin) {
   const Png p = LitPng(chemin);
   if (!p.Lu) return {};
   if (p.Indexee && p.Largeur == 320 && p.Hauteur == 200) return Double(p);
-  if (!p.Indexee && p.Largeur == 720 && p.Hauteur == 400) return HuitPoints(p);
+  if (p.Largeur == 720 && p.Hauteur == 400) return HuitPoints(p);
   return {};
 }
 

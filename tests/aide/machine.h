@@ -1,29 +1,35 @@
-// What only the tests reach in the machine: setters and counters that no program call has,
-// defined beside the state they touch (platform/materiel/).
+// What only the tests reach in the machine: the devices' own test headers (declared beside each
+// device, defined in its file), and conveniences built on them and on the product's calls.
 #pragma once
 #include <cstdint>
 
-#include "platform/bios/vesa_carte.h"
-#include "platform/materiel/video.h"
+#include "platform/bios/vesa_essais.h"
+#include "platform/materiel/cadence.h"
+#include "platform/materiel/clavier_essais.h"
+#include "platform/materiel/horloge.h"
+#include "platform/materiel/horloge_essais.h"
+#include "platform/materiel/video_essais.h"
 
-namespace Pc::Video {
-// The mode shown changes, nothing else (no clear, no palette, windows kept).
-void FixeMode(const Mode& mode);
-// The window origins in bytes, whatever the granularity.
-void FixeOrigines(uint32_t lecture, uint32_t ecriture);
-}  // namespace Pc::Video
+namespace Aide {
+
+// Sets the machine's clock to this many microseconds after midnight.
+inline void RegleHorloge(uint64_t depuisMinuit) {
+  constexpr uint64_t MicrosParJour = 86400ull * 1000000;
+  Pc::Horloge::Decale(int64_t(depuisMinuit) - int64_t(Pc::Horloge::Maintenant() % MicrosParJour));
+}
+
+// Asks for this pace as the pace keys do (down to 386, then up to it): it takes effect at
+// the program's next access through the machine.
+inline void DemandeVitesse(Pc::Cadence::Vitesse vitesse) {
+  using Pc::Cadence::Vitesse;
+  for (int i = 0; i < 2; ++i) Pc::Cadence::ChangeVitesseDUnPas(false);
+  for (Vitesse v = Vitesse::Pc386; v != vitesse; v = Pc::Cadence::ChangeVitesseDUnPas(true)) {
+  }
+}
+
+}  // namespace Aide
 
 namespace Pc::Horloge {
-// The interval of the last INT 15h wait, in microseconds (what the program asked for).
-uint64_t DerniereAttente();
-// Moves the machine's clock (microseconds may be negative).
-void Decale(int64_t microsecondes);
-// Sets the clock to this many microseconds after midnight.
-void Regle(uint64_t depuisMinuit);
-// Holds the host's clock, as the machine's clock reads it, at its present reading (tenu), or
-// lets it run again; while held it moves only by AvanceHote.
-void TiensHote(bool tenu);
-void AvanceHote(uint64_t microsecondes);
 // The host's clock held for as long as the object lives: a test of the machine's clock reads
 // what the test made it, however busy the host.
 struct HoteTenu {
@@ -33,13 +39,3 @@ struct HoteTenu {
   HoteTenu& operator=(const HoteTenu&) = delete;
 };
 }  // namespace Pc::Horloge
-
-namespace Pc::Vesa {
-// The calls the adapter has answered since power-on.
-const Compteurs& CompteursAppels();
-}  // namespace Pc::Vesa
-
-namespace Pc::Clavier {
-// How many BIOS key waits the program has made.
-unsigned NombreAttentes();
-}  // namespace Pc::Clavier

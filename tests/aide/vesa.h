@@ -15,7 +15,7 @@ inline void AllumeVesa(const std::string& vesa) {
   Pc::Reglages r;
   r.Vesa = Aide::CarteVesa(vesa);
   std::string erreur;
-  ASSERT_TRUE(Pc::Allume(r, erreur)) << erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(r, erreur)) << erreur;
   Console::Demarre();
   Erreurs::Demarre();
   Hexa::Demarre();

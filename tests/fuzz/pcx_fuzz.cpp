@@ -8,6 +8,7 @@
 #include "demo/demofondu.h"
 #include "image/pcx.h"
 #include "platform/dos/dos.h"
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/programme/execution.h"
 #include "screen13/ecran13.h"
@@ -40,14 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                carteMode13 = Aide::CarteVesa("memoire=256");
   Pc::Reglages reglages;
   reglages.Vesa = vingtQuatre ? carteVingtQuatre : carteMode13;
-  std::string erreur;
-  if (!Pc::Allume(reglages, erreur)) std::abort();
   // The picture comes from the input's own bytes, not through the host's disk.
-  Pc::Dos::ServeEnMemoire("image.pcx", data, size);
+  Pc::Dos::InsereImages(std::vector<uint8_t>(data, data + size), {});
+  std::string erreur;
+  Pc::Allume(reglages);
+  if (!Pc::Enregistrement::Ouvre(reglages, erreur)) std::abort();
   try {
     DemoFondu::DemarreModules();
     if (!vingtQuatre) Ecran13::ActiveMode13();
-    Pcx::AffichePcx(0, 0, "image");
+    Pcx::AffichePcx(0, 0, "Aube");
   } catch (const Pc::FinProcessus&) {
     // A report or a runtime stop: a defined end.
   }

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/frontaux/enregistrement.h"
 #include "platform/machine.h"
 #include "platform/reglages.h"
 
@@ -83,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string nom = it->second;
     for (char& c : nom)
       if (c == '/') c = '_';
+    // Most film names get the .gif the setting asks for, so that the fuzzer reaches what is
+    // checked after the name too; those starting with an odd byte keep theirs.
+    if (std::string_view(variable) == "FONDU_FILM" && (nom.empty() || (nom[0] & 1) == 0)) nom += ".gif";
     it->second = Prive() + "/d" + nom;
     confine = true;
   }
@@ -106,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (reglages->Memoire > 4096) reglages->Memoire = 4096;
     reglages->Captures.clear();
     erreur.clear();
-    if (!Pc::Allume(*reglages, erreur)) ExigeUneLigne(erreur, valeurs);
+    Pc::Allume(*reglages);
+    if (!Pc::Enregistrement::Ouvre(*reglages, erreur)) ExigeUneLigne(erreur, valeurs);
   }
   if (confine) {
     std::error_code e;

@@ -1,7 +1,9 @@
 // The page's figures in headless Chromium: page start (from navigation to the first frame drawn)
 // and the host's cost of the morph as the page runs it (CPU time of all the browser's processes
 // over the morph's seconds, from the end of the pause before it to the key wait after it), and
-// the same for that pause, where the program sleeps.
+// the same for that pause, where the program sleeps; then the renderer's cost at a 2586x1940
+// canvas against an 800x600 one: CPU seconds of all the browser's processes per second of the
+// machine's own clock over the morph, which changes the whole screen at every frame.
 // Usage: node banc.mjs SITE [QUERY]   e.g. node banc.mjs build-web/site 'FONDU_VITESSE=486'
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -86,6 +88,53 @@ try {
                 `(CPU seconds of all the browser's processes per second of morph)`);
     console.log(`host cost of the pause before it, median: ${(Mediane(repos) * 100).toFixed(1)}% of one core`);
   }
+
+  // The canvas's size in device pixels: the page fits it to the window, less its margins.
+  const Tailles = [
+    { nom: '800x600', vue: { width: 824, height: 750, deviceScaleFactor: 1 } },
+    { nom: '2586x1940', vue: { width: 1317, height: 1120, deviceScaleFactor: 2 } },
+    // The same frames put on a canvas the browser never shows: the machine's and the page's own
+    // cost, which the others share, so that what is left is the cost of showing them.
+    { nom: '800x600', vue: { width: 824, height: 750, deviceScaleFactor: 1 }, cache: true },
+  ];
+  const Nom = (t) => t.cache ? 'hidden' : t.nom;
+  const parTaille = new Map(Tailles.map((t) => [Nom(t), []]));
+  // Taken in turn, so that whatever else the machine does weighs on both alike.
+  for (let n = 0; n < Chargements; n++) {
+    for (const t of Tailles) {
+      const page = await navigateur.newPage();
+      await page.setViewport(t.vue);
+      const marques = [];
+      let precedent = null;
+      await page.exposeFunction('fonduObservateur', (etat, valeur, horlogeUs) => {
+        marques.push({ etat, precedent, horlogeUs, cpu: TempsCpu(pid) });
+        precedent = etat;
+      });
+      if (t.cache) await page.evaluateOnNewDocument(() => {
+        document.addEventListener('DOMContentLoaded', () => { document.getElementById('ecran').style.visibility = 'hidden'; });
+      });
+      await page.goto(`${serveur.adresse}${requete}`);
+      await page.waitForFunction(() => window.fondu.attentes === 1, { timeout: 120000, polling: 50 });
+      const taille = await page.evaluate(() => {
+        const r = document.getElementById('ecran').getBoundingClientRect();
+        return `${Math.round(r.width * devicePixelRatio)}x${Math.round(r.height * devicePixelRatio)}`;
+      });
+      if (taille !== t.nom) throw new Error(`the canvas is ${taille}, not ${t.nom}`);
+      const fin = marques.find((m) => m.etat === 'touche');
+      const debut = marques.filter((m) => m.etat === 'travail' && m.precedent === 'pause' && marques.indexOf(m) < marques.indexOf(fin)).pop();
+      if (debut && fin && fin.horlogeUs > debut.horlogeUs)
+        parTaille.get(Nom(t)).push((fin.cpu - debut.cpu) / ((fin.horlogeUs - debut.horlogeUs) / 1e6));
+      await page.close();
+    }
+  }
+  const [petit, grand, cache] = Tailles.map((t) => Mediane(parTaille.get(Nom(t))));
+  for (const t of Tailles)
+    console.log(`the page at a ${t.nom} canvas${t.cache ? ' never shown' : ''}, median of ${parTaille.get(Nom(t)).length}: ` +
+                `${Mediane(parTaille.get(Nom(t))).toFixed(3)} CPU s per machine second over the morph ` +
+                `(from ${Math.min(...parTaille.get(Nom(t))).toFixed(3)} to ${Math.max(...parTaille.get(Nom(t))).toFixed(3)})`);
+  console.log(`2586x1940 against 800x600: ${(grand / petit).toFixed(2)} times (target: at most 1.5)`);
+  console.log(`showing the frames, above the canvas never shown: ${(petit - cache).toFixed(3)} CPU s at 800x600, ` +
+              `${(grand - cache).toFixed(3)} at 2586x1940, ${((grand - cache) / (petit - cache)).toFixed(2)} times (differences of medians: a figure within the runs' spread is noise)`);
 } finally {
   await navigateur.close();
   await serveur.ferme();

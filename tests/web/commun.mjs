@@ -11,7 +11,7 @@ export const PasDeNavigateur = 77;  // CTest's skip code
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.pcx': 'application/octet-stream', '.ico': 'image/x-icon',
-  '.txt': 'text/plain; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8', '.gif': 'image/gif', '.png': 'image/png', '.gz': 'application/gzip',
 };
 
 // Serves the folder at http://127.0.0.1:PORT/ (a free port); resolves to { adresse, ferme }.

@@ -4,19 +4,25 @@
 // demo on a phone-sized touch screen with taps only; a stall during the morph (the main thread
 // held, then the page frozen through the DevTools protocol); the pace choice; settings from the
 // address checked as the host checks them (non-ASCII, NUL, '+', unknown names, the settings the
-// page does not use); the page opened as a file; no failed request on load.
+// page does not use); the page opened as a file; no failed request on load; the visitor's own
+// pictures chosen and dropped (against the host program given the same files), a file that is no
+// picture; the saved film (frame by frame against the host's FONDU_FILM) and screenshot; Tab
+// through the controls during the morph; no WebAssembly; a coloured report screen against the
+// host's capture of it; what the page ships beside it.
 // Usage: node navigateur.mjs SITE PROGRAMME_HOTE   (exit 77: no browser here)
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { gunzipSync } from 'node:zlib';
+import { GifReader } from 'omggif';
 import { PNG } from 'pngjs';
 import puppeteer, { KnownDevices } from 'puppeteer-core';
 
 import { Lance, PasDeNavigateur, Sert, TrouveChromium } from './commun.mjs';
 
 const [site, programme] = process.argv.slice(2, 4).map((c) => resolve(c));
-// One part of the test (demo, rejouer, telephone, arrets, adresses), so that ctest runs them side by side; all of
+// One part of the test (demo, rejouer, telephone, arrets, adresses, visiteur, sauvegardes, pannes), so that ctest runs them side by side; all of
 // them without one.
 const partie = process.argv[4];
 const Partie = (nom) => !partie || partie === nom;
@@ -46,6 +52,63 @@ function Hote(reglages, captures) {
   return { code: r.status, lignes: lignes.map((l) => Buffer.from(l, 'latin1').toString('utf8')) };
 }
 
+// The host program headless in dossier with these arguments and settings: its exit code.
+function HoteDans(dossier, args, reglages) {
+  const env = Object.fromEntries(Object.entries(process.env).filter(([n]) => !/^fondu_/i.test(n)));
+  const r = spawnSync(programme, args, { cwd: dossier, env: { ...env, FONDU_ECRAN: 'aucun', ...reglages }, stdio: 'ignore' });
+  return r.status;
+}
+// Whether an RGBA picture (the canvas's) shows a PNG file's pixels exactly: the count that differ.
+function Differents(image, png) {
+  if (image.largeur !== png.width || image.hauteur !== png.height) return Infinity;
+  let n = 0;
+  for (let i = 0; i < png.width * png.height; i++)
+    for (let c = 0; c < 3; c++)
+      if (image.rgba[4 * i + c] !== png.data[4 * i + c]) { n++; break; }
+  return n;
+}
+// A GIF film's frames as the player shows them: [RGBA canvas after the frame, its delay in cs].
+function Images(gif) {
+  const lecteur = new GifReader(gif);
+  const toile = new Uint8Array(lecteur.width * lecteur.height * 4);
+  const images = [];
+  for (let i = 0; i < lecteur.numFrames(); i++) {
+    lecteur.decodeAndBlitFrameRGBA(i, toile);
+    images.push({ pixels: Buffer.from(toile).toString('base64'), delai: lecteur.frameInfo(i).delay });
+  }
+  return images;
+}
+// Downloads of a page into a folder of its own; Attends(nom) resolves once that file is whole.
+async function Telechargements(page) {
+  const dossier = mkdtempSync(join(tmpdir(), 'fondu-telechargements-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dossier });
+  return {
+    dossier,
+    async Attends(nom) {
+      for (let k = 0; k < 200; k++) {
+        if (existsSync(join(dossier, nom)) && !readdirSync(dossier).some((f) => f.endsWith('.crdownload'))) return readFileSync(join(dossier, nom));
+        await Pause(50);
+      }
+      return null;
+    },
+    Ferme: () => rmSync(dossier, { recursive: true, force: true }),
+  };
+}
+// A 320x200 picture with a distinct value in every channel, as a PNG file.
+function ImageEssai(graine) {
+  const png = new PNG({ width: 320, height: 200 });
+  for (let y = 0; y < 200; y++)
+    for (let x = 0; x < 320; x++) {
+      const i = 4 * (y * 320 + x);
+      png.data[i] = (x * graine + y) & 0xFF;
+      png.data[i + 1] = (y * 3 + graine * 40) & 0xFF;
+      png.data[i + 2] = ((x ^ y) * graine) & 0xFF;
+      png.data[i + 3] = 255;
+    }
+  return PNG.sync.write(png);
+}
+
 // The host's first capture on the site's own pictures: the morph's end, indexed with the DAC.
 const captures = mkdtempSync(join(tmpdir(), 'fondu-captures-'));
 execFileSync(programme, [], { cwd: site, env: { ...process.env, FONDU_ECRAN: 'aucun', FONDU_CAPTURES: captures }, stdio: 'ignore' });
@@ -56,6 +119,8 @@ const serveur = await Sert(site);
 const navigateur = await Lance(puppeteer, chromium);
 const limite = { timeout: 90000, polling: 50 };
 
+// Every uncaught error of every page opened: any one fails the test.
+const erreursPages = [];
 // A new page at this address (relative to the site), its errors and failed requests noted;
 // with suivi, every frame the page shows is logged.
 async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { width: 1000, height: 700 } } = {}) {
@@ -64,16 +129,32 @@ async function Ouvre(requete = '', { suivi = false, appareil = null, taille = { 
   else await page.setViewport(taille);
   page.erreurs = [];
   page.echecs = [];
-  page.on('pageerror', (e) => { page.erreurs.push(e.message); console.log(`page error: ${e.message}`); });
+  page.on('pageerror', (e) => {
+    page.erreurs.push(e.message);
+    erreursPages.push(`${requete || '/'}: ${e.message}`);
+    console.log(`page error: ${e.message}`);
+  });
   page.on('requestfailed', (r) => page.echecs.push(`${r.url()}: ${r.failure()?.errorText}`));
   page.on('response', (r) => { if (r.status() >= 400) page.echecs.push(`${r.url()}: ${r.status()}`); });
-  if (suivi) await page.evaluateOnNewDocument(() => { window.fonduSuivi = true; });
+  // With it too, the time of every animation frame the browser gave the page.
+  if (suivi) await page.evaluateOnNewDocument(() => {
+    window.fonduSuivi = true;
+    window.fonduAnimations = [];
+    const Note = () => { window.fonduAnimations.push(performance.now()); requestAnimationFrame(Note); };
+    requestAnimationFrame(Note);
+  });
   await page.goto(`${serveur.adresse}${requete}`);
   return page;
 }
 const Attentes = (page, n) => page.waitForFunction((k) => window.fondu.attentes === k, limite, n);
 const Fin = (page) => page.waitForFunction(() => window.fondu.etat === 'fin', limite);
 const Ligne = (page) => page.$eval('#etat', (e) => e.textContent);
+// A visitor's next tap or click comes once the double tap's 300 ms are over on the page's clock
+// (a later one is only later: a busy machine cannot make it count twice).
+const ApresDoubleTape = (page) => page.waitForFunction(() => {
+  const t = window.fondu.tapes.at(-1);
+  return !t || document.timeline.currentTime - t[0] > 320;
+}, limite);
 
 // Whether the canvas shows the host's 001-touche.png exactly.
 async function MontreLaCapture(page) {
@@ -130,6 +211,26 @@ try {
     await Attentes(page, 1);
     const capture = await MontreLaCapture(page);
     Verifie(capture.juste, `the canvas shows the host's 001-touche.png exactly (${capture.differents} pixels differ)`);
+    // Every animation frame draws the newest machine frame: two machine frames in a row left
+    // undrawn only where the browser itself gave no animation frame while they were the newest.
+    const dessin = await page.evaluate(() => {
+      const e = window.fondu.etats;
+      const fin = e.find((x) => x.etat === 'touche').ms;
+      const debut = e.filter((x) => x.etat === 'travail' && x.ms <= fin).pop().ms;
+      const images = window.fondu.suivi.filter(([ms]) => ms >= debut && ms <= fin);
+      const dessinees = new Set(window.fondu.dessinees);
+      const animations = window.fonduAnimations;
+      let fautes = 0, excusees = 0;
+      for (let k = 0; k + 2 < images.length; k++) {
+        if (dessinees.has(images[k][1]) || dessinees.has(images[k + 1][1])) continue;
+        if (animations.some((t) => t > images[k][0] && t < images[k + 2][0])) fautes++;
+        else excusees++;
+      }
+      return { images: images.length, dessinees: images.filter((i) => dessinees.has(i[1])).length, fautes, excusees };
+    });
+    Verifie(dessin.fautes === 0 && dessin.dessinees * 2 >= dessin.images,
+      `the morph's ${dessin.images} machine frames: ${dessin.dessinees} drawn, never two in a row undrawn while the browser drew ` +
+      `(${dessin.fautes} such pairs; ${dessin.excusees} where the browser gave no animation frame)`);
     Verifie(/waits for a key: press any key or click the screen/.test(await Ligne(page)), 'the line under the canvas says the demo waits for a key');
     Verifie(await page.title() === 'DemoFondu: press a key', `the title says the wait (${await page.title()})`);
     const boite = await page.$eval('#ecran', (e) => [e.clientWidth, e.clientHeight]);
@@ -198,6 +299,7 @@ try {
     await Attentes(page, 1);
     await page.click('#ecran');
     await Attentes(page, 2);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.$eval('#rejouer', (e) => !e.hidden), 'a Play again button is shown at the end');
@@ -208,10 +310,29 @@ try {
       `Play again powers the machine on again: the morph ends on the same picture (${encore.differents} pixels differ)`);
     await page.click('#ecran');
     await Attentes(page, 2);
+    // Its end in fullscreen: the end's line and Play again inside the fullscreen element.
+    await page.click('#plein-ecran');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'cadre', limite);
+    await ApresDoubleTape(page);
     await page.click('#ecran');
     await Fin(page);
     Verifie(await page.evaluate(() => window.fondu.code === 0 && window.fondu.sortie.filter((l) => /^Durée/.test(l)).length === 2),
       'the second run, answered by clicks, ends with code 0');
+    const finPlein = await page.evaluate(() => {
+      const f = document.getElementById('fin-plein'), b = document.getElementById('rejouer-plein').getBoundingClientRect();
+      const c = document.fullscreenElement?.getBoundingClientRect();
+      return { plein: document.fullscreenElement?.contains(f) ?? false, vu: getComputedStyle(f).display !== 'none' && !f.hidden,
+               texte: document.getElementById('fin-texte').textContent,
+               dedans: !!c && b.width > 0 && b.left >= c.left && b.right <= c.right && b.top >= c.top && b.bottom <= c.bottom,
+               dessus: document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2)?.id };
+    });
+    Verifie(finPlein.plein && finPlein.vu && /^The demo is over/.test(finPlein.texte) && finPlein.dedans && finPlein.dessus === 'rejouer-plein',
+      `in fullscreen the end shows "${finPlein.texte}" and Play again inside the fullscreen element (${finPlein.dessus} on top)`);
+    await page.click('#rejouer-plein');
+    await Attentes(page, 1);
+    Verifie(await page.evaluate(() => window.fondu.allumages === 3 && document.fullscreenElement?.id === 'cadre' &&
+                                      document.activeElement?.id === 'ecran'),
+      'Play again in fullscreen powers the machine on again there, the keyboard the demo\'s');
     await page.close();
   }
 
@@ -229,9 +350,20 @@ try {
       const r = await telephone.$eval('#ecran', (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
       await telephone.touchscreen.tap(r[0], r[1]);
     };
+    // A double tap: the first tap answers the first key wait, the second (within 300 ms of it)
+    // is not an answer to the next.
+    await Tape();
     await Tape();
     await Attentes(telephone, 2);
     Verifie(/^Durée : /m.test(await telephone.evaluate(() => window.fondu.texte())), 'a tap answers the first key wait');
+    await ApresDoubleTape(telephone);
+    const double = await telephone.evaluate(() => ({ tapes: window.fondu.tapes, etat: window.fondu.etat, attentes: window.fondu.attentes }));
+    const ecart = double.tapes.length === 2 ? double.tapes[1][0] - double.tapes[0][0] : NaN;
+    if (ecart < 300)
+      Verifie(!double.tapes[1][1] && double.etat === 'touche' && double.attentes === 2,
+        `a double tap (${ecart.toFixed(0)} ms apart) answers one key wait, not both (${double.etat}, ${double.attentes} waits)`);
+    else
+      console.log(`skipped: the double tap's check (this machine sent its taps ${ecart} ms apart)`);
     await Tape();
     await Fin(telephone);
     Verifie(await telephone.evaluate(() => window.fondu.code) === 0, 'the whole demo is played with taps on a phone: code 0');
@@ -327,7 +459,7 @@ try {
     await Fin(nul);
     const ligneNul = await nul.evaluate(() => window.fondu.erreurs.join('\n'));
     Verifie(await nul.evaluate(() => window.fondu.code) === 255 &&
-            ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote'",
+            ligneNul === "demofondu: FONDU_VITESSE='hote\\x00junk' is not usable: expected '386', '486' or 'hote' ('host')",
       `a NUL in a value is refused before the program starts (${JSON.stringify(ligneNul)})`);
     await nul.close();
 
@@ -407,9 +539,222 @@ try {
       `opened as a file, the page says how to serve it (${JSON.stringify(ditFichier.slice(0, 60))}...)`);
     await fichier.close();
   }
+  if (Partie('visiteur')) {
+    // The visitor's two pictures, already 320x200: the morph's end equals the host program's
+    // first capture for the same two files given as arguments (the first is Aube).
+    const dossier = mkdtempSync(join(tmpdir(), 'fondu-visiteur-'));
+    writeFileSync(join(dossier, 'A.png'), ImageEssai(3));
+    writeFileSync(join(dossier, 'B.png'), ImageEssai(7));
+    writeFileSync(join(dossier, 'notes.txt'), 'not a picture\n');
+    const captures = join(dossier, 'captures');
+    const code = HoteDans(dossier, ['A.png', 'B.png'], { FONDU_CAPTURES: captures });
+    const leurs = PNG.sync.read(readFileSync(join(captures, '001-touche.png')));
+    Verifie(code === 0 && Differents({ largeur: 320, hauteur: 200, rgba: PNG.sync.read(readFileSync(join(captures, '001-touche.png'))).data }, attendue) > 1000,
+      `the host's morph of A.png and B.png ends on another picture than the sample's (code ${code})`);
+
+    const page = await Ouvre('?FONDU_VITESSE=hote');
+    await Attentes(page, 1);
+    const choix = await page.$('#images');
+    await choix.uploadFile(join(dossier, 'A.png'), join(dossier, 'B.png'));
+    await page.waitForFunction(() => window.fondu.allumages === 2 && window.fondu.attentes === 1, limite);
+    let image = await page.evaluate(() => window.fondu.image());
+    let n = Differents(image, leurs);
+    Verifie(n === 0, `chosen through the file input, mid-run: a fresh machine ends its morph on the host's capture for the same files (${n} pixels differ)`);
+    Verifie(/^Aube \(the morph's end\): A\.png; Brume \(its start\): B\.png\.$/.test(await page.$eval('#noms', (e) => e.textContent)) &&
+            await page.$eval('#echange', (e) => !e.hidden), 'the page names Aube and Brume and offers to swap them');
+
+    // A file that is no picture: one line, and the current pictures stay (Play again shows them).
+    await choix.uploadFile(join(dossier, 'notes.txt'), join(dossier, 'B.png'));
+    await page.waitForFunction(() => /no picture/.test(window.fondu.choix), limite);
+    Verifie(await page.$eval('#noms', (e) => e.textContent) === 'notes.txt is no picture this browser can decode: the current pictures stay.' &&
+            await page.evaluate(() => window.fondu.allumages) === 2, 'a file that is no picture gets one line, and no new run');
+    await page.keyboard.press('Enter');
+    await Attentes(page, 2);
+    await page.keyboard.press('Enter');
+    await Fin(page);
+    await page.click('#rejouer');
+    await Attentes(page, 1);
+    n = Differents(await page.evaluate(() => window.fondu.image()), leurs);
+    Verifie(n === 0, `Play again keeps the visitor's pictures (${n} pixels differ)`);
+
+    // Dropped on the page, in the other order: B is Aube now, as for the host given B.png A.png.
+    const captures2 = join(dossier, 'captures2');
+    HoteDans(dossier, ['B.png', 'A.png'], { FONDU_CAPTURES: captures2 });
+    const inverses = PNG.sync.read(readFileSync(join(captures2, '001-touche.png')));
+    const octets = [readFileSync(join(dossier, 'B.png')), readFileSync(join(dossier, 'A.png'))].map((b) => b.toString('base64'));
+    await page.evaluate((o) => {
+      const transfert = new DataTransfer();
+      o.forEach((b, i) => transfert.items.add(new File([Uint8Array.from(atob(b), (c) => c.charCodeAt(0))], i ? 'A.png' : 'B.png', { type: 'image/png' })));
+      document.getElementById('journal').dispatchEvent(new DragEvent('drop', { dataTransfer: transfert, bubbles: true, cancelable: true }));
+    }, octets);
+    await page.waitForFunction(() => window.fondu.allumages === 4 && window.fondu.attentes === 1, limite);
+    n = Differents(await page.evaluate(() => window.fondu.image()), inverses);
+    Verifie(n === 0, `dropped on the page, B.png first: the host's capture for B.png A.png (${n} pixels differ)`);
+    await page.click('#echange');
+    await page.waitForFunction(() => window.fondu.allumages === 5 && window.fondu.attentes === 1, limite);
+    n = Differents(await page.evaluate(() => window.fondu.image()), leurs);
+    Verifie(n === 0 && /: A\.png; Brume \(its start\): B\.png/.test(await page.$eval('#noms', (e) => e.textContent)),
+      `Swap them: A.png is Aube again (${n} pixels differ)`);
+    await page.close();
+    rmSync(dossier, { recursive: true, force: true });
+  }
+
+  if (Partie('sauvegardes')) {
+    // The film saved at the first key wait against the host's FONDU_FILM of a headless run at the
+    // same pace, frame by frame up to that wait; the screenshot against the host's capture.
+    const dossier = mkdtempSync(join(tmpdir(), 'fondu-film-'));
+    HoteDans(site, [], { FONDU_FILM: join(dossier, 'hote.gif') });
+    const hote = Images(readFileSync(join(dossier, 'hote.gif')));
+    const page = await Ouvre('');
+    const telechargements = await Telechargements(page);
+    await page.waitForFunction(() => window.fondu.etat === 'travail', limite);
+    Verifie(await page.evaluate(() => !document.getElementById('film').disabled && !document.getElementById('photo').disabled),
+      'Save film and Save screenshot are enabled from power-on');
+    await Attentes(page, 1);
+    await page.click('#film');
+    const film = await telechargements.Attends('film-001.gif');
+    const vues = film ? Images(film) : [];
+    const k = vues.length - 1;
+    // The power-on frame is the text screen, whose cursor blinks in the phase of the machine's
+    // clock at power-on, which follows the host's time of day: its delay is compared, not its
+    // picture.
+    const memes = k > 0 && vues.slice(0, k).every((v, i) => hote[i] && (i === 0 || v.pixels === hote[i].pixels) && v.delai === hote[i].delai);
+    const ecart = vues.findIndex((v, i) => !hote[i] || (i > 0 && v.pixels !== hote[i].pixels) || (i < k && v.delai !== hote[i].delai));
+    Verifie(memes && hote[k] && vues[k].pixels === hote[k].pixels,
+      `Save film at the first key wait: film-001.gif shows the host's FONDU_FILM frame for frame, pictures and delays (${vues.length} frames, the host's film ${hote.length}${ecart >= 0 ? `; frame ${ecart} differs: ${vues[ecart].delai} cs against ${hote[ecart]?.delai}, pictures ${vues[ecart].pixels === hote[ecart]?.pixels ? 'equal' : 'differ'}` : ''})`);
+    await page.click('#photo');
+    const photo = await telechargements.Attends('ecran-001.png'), grande = await telechargements.Attends('ecran-001-4x3.png');
+    const p = photo && PNG.sync.read(photo), g = grande && PNG.sync.read(grande);
+    const n = p ? Differents({ largeur: p.width, hauteur: p.height, rgba: p.data }, attendue) : Infinity;
+    Verifie(n === 0 && g && g.width === 1600 && g.height === 1200,
+      `Save screenshot: ecran-001.png is the host's capture (${n} pixels differ) and ecran-001-4x3.png ${g ? `${g.width}x${g.height}` : 'missing'}`);
+    Verifie(await page.evaluate(() => window.fondu.etat === 'touche' && window.fondu.attentes === 1), 'saving answered no key wait');
+    // After the end, the run's whole film.
+    await page.keyboard.press('Enter');
+    await Attentes(page, 2);
+    await page.keyboard.press('Enter');
+    await Fin(page);
+    await page.click('#film');
+    const entier = await telechargements.Attends('film-002.gif');
+    Verifie(entier && Images(entier).length > vues.length, `after the end, Save film downloads the whole run as film-002.gif (${entier ? Images(entier).length : 0} frames)`);
+    telechargements.Ferme();
+    await page.close();
+
+    // Tab through the controls during the morph: the focus moves, each control's keys do what
+    // they say, and none reaches the demo (the key wait after the morph stays unanswered).
+    const clavier = await Ouvre('');
+    const t2 = await Telechargements(clavier);
+    await clavier.waitForFunction(() => window.fondu.etats.filter((e) => e.etat === 'pause').length === 2 &&
+                                        window.fondu.etat === 'travail', limite);
+    const ordre = [];
+    for (let i = 0; i < 8; i++) {
+      await clavier.keyboard.press('Tab');
+      const id = await clavier.evaluate(() => document.activeElement.id);
+      ordre.push(id);
+      const Touches = { ecran: [], 'plein-ecran': ['KeyA'], film: ['Enter'], photo: ['Space'], vitesse: ['ArrowUp'], images: ['KeyB'], arret: ['KeyC'] };
+      for (const t of Touches[id] || []) await clavier.keyboard.press(t);
+    }
+    const anneau = await clavier.evaluate(() => { document.getElementById('film').focus(); return getComputedStyle(document.getElementById('film')).outlineStyle; });
+    Verifie(ordre.slice(0, 7).join() === 'ecran,arret,plein-ecran,film,photo,vitesse,images' && anneau !== 'none',
+      `Tab moves through the canvas and the controls, with a focus ring (${ordre.join(', ')})`);
+    await clavier.evaluate(() => document.activeElement.blur());
+    await Attentes(clavier, 1);
+    await Pause(500);
+    Verifie(await clavier.evaluate(() => window.fondu.etat === 'touche' && window.fondu.attentes === 1) &&
+            await t2.Attends('film-001.gif') && await t2.Attends('ecran-001.png'),
+      'Enter on Save film and Space on Save screenshot saved, and no key of the controls answered the key wait');
+    await clavier.click('#film');
+    await clavier.focus('#arret');
+    await clavier.keyboard.press('Enter');
+    await Fin(clavier);
+    const arret = await clavier.evaluate(() => [window.fondu.code, window.fondu.erreurs.at(-1)]);
+    Verifie(arret[0] === 255 && arret[1] === 'demofondu: Stop was pressed, the run is stopped',
+      `Stop ends the run with code 255 and its line (${JSON.stringify(arret)})`);
+    t2.Ferme();
+    await clavier.close();
+    rmSync(dossier, { recursive: true, force: true });
+  }
+
+  if (Partie('pannes')) {
+    // No WebAssembly: one sentence says so.
+    const sans = await navigateur.newPage();
+    await sans.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await sans.goto(serveur.adresse);
+    await sans.waitForFunction(() => window.fondu && window.fondu.etat === 'echec', limite);
+    Verifie(/does not run WebAssembly/.test(await Ligne(sans)), `without WebAssembly the page says so (${JSON.stringify(await Ligne(sans))})`);
+    await sans.close();
+
+    // A coloured report screen (a failing VESA call) is the host's capture of it, colour for colour.
+    const dossier = mkdtempSync(join(tmpdir(), 'fondu-rapport-'));
+    HoteDans(site, [], { FONDU_VESA: 'statut00=0100', FONDU_CAPTURES: dossier });
+    const rapport = PNG.sync.read(readFileSync(join(dossier, readdirSync(dossier).find((f) => f.endsWith('-fin.png')))));
+    const page = await Ouvre('?FONDU_VESA=statut00%3D0100');
+    await Fin(page);
+    const image = await page.evaluate(() => window.fondu.image());
+    const couleurs = new Set();
+    for (let i = 0; i < rapport.data.length; i += 4) couleurs.add((rapport.data[i] << 16) | (rapport.data[i + 1] << 8) | rapport.data[i + 2]);
+    // The cursor, which the page blinks and captures leave out, may cover one cell's two rows.
+    const n = Differents(image, rapport);
+    Verifie(n <= 18 && couleurs.size >= 3, `the report screen equals the host's capture (${n} pixels differ, ${couleurs.size} colours)`);
+    rmSync(dossier, { recursive: true, force: true });
+
+    // What the page ships: the README as HTML whose settings anchor and links resolve, the
+    // licence, the source tarball; one h1; controls' borders at 3:1 or more.
+    const envoi = await page.evaluate(async () => {
+      const r = await fetch('README.html');
+      const doc = new DOMParser().parseFromString(await r.text(), 'text/html');
+      const liens = [...doc.querySelectorAll('a[href]')].map((a) => a.getAttribute('href')).filter((h) => !/^[a-z]+:/.test(h));
+      const manquants = [];
+      for (const h of liens) {
+        if (h.startsWith('#')) { if (!doc.getElementById(h.slice(1))) manquants.push(h); continue; }
+        if ((await fetch(h.split('#')[0])).status !== 200) manquants.push(h);
+      }
+      const page = [...document.querySelectorAll('#apropos a')].map((a) => a.getAttribute('href'));
+      for (const h of page) {
+        const [f, ancre] = h.split('#');
+        if ((await fetch(f)).status !== 200 || (ancre && f === 'README.html' && !doc.getElementById(ancre))) manquants.push(h);
+      }
+      return { manquants, liens: liens.length, h1: document.querySelectorAll('h1').length,
+               source: [...page].find((h) => /\.tar\.gz$/.test(h)) };
+    });
+    Verifie(envoi.manquants.length === 0 && envoi.liens > 5, `the README's ${envoi.liens} links and the page's own resolve (${envoi.manquants.join(', ') || 'none missing'})`);
+    const tarball = gunzipSync(Buffer.from(await page.evaluate(async (h) => [...new Uint8Array(await (await fetch(h)).arrayBuffer())], envoi.source)));
+    Verifie(tarball.includes('/README.md') && tarball.includes('/platform/frontaux/web/page.js'), 'the source tarball holds the README and the page');
+    const contraste = await page.evaluate(() => {
+      const L = (c) => { const v = c.match(/\d+/g).slice(0, 3).map((x) => { const s = x / 255; return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; });
+        return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+      const fond = L(getComputedStyle(document.body).backgroundColor);
+      return Math.min(...[...document.querySelectorAll('button, select')].map((e) => {
+        const b = L(getComputedStyle(e).borderTopColor);
+        return (Math.max(b, fond) + 0.05) / (Math.min(b, fond) + 0.05);
+      }));
+    });
+    Verifie(envoi.h1 === 1 && contraste >= 3, `one h1, and the controls' borders at ${contraste.toFixed(1)}:1 against the page`);
+    await page.close();
+
+    // Headless in the page: one line says nothing is shown.
+    const aucun = await Ouvre('?FONDU_ECRAN=aucun');
+    await Fin(aucun);
+    const lignes = await aucun.evaluate(() => window.fondu.erreurs);
+    Verifie(lignes.some((l) => /^demofondu: FONDU_ECRAN=aucun: nothing is shown on the page/.test(l)), `?FONDU_ECRAN=aucun says nothing is shown (${JSON.stringify(lignes)})`);
+    await aucun.close();
+
+    // The canvas keeps its size from the first paint.
+    const premiere = await navigateur.newPage();
+    await premiere.setViewport({ width: 1000, height: 700 });
+    await premiere.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => { const r = document.getElementById('ecran').getBoundingClientRect(); window.fonduPremiere = [r.x, r.y, r.width, r.height]; });
+    });
+    await premiere.goto(serveur.adresse);
+    await Attentes(premiere, 1);
+    const tailles = await premiere.evaluate(() => { const r = document.getElementById('ecran').getBoundingClientRect(); return [window.fonduPremiere, [r.x, r.y, r.width, r.height]]; });
+    Verifie(tailles[0].every((v, i) => Math.abs(v - tailles[1][i]) <= 1), `no layout shift: the canvas at ${tailles[0].map((v) => v.toFixed(0)).join(',')} from the first paint (${tailles[1].map((v) => v.toFixed(0)).join(',')} later)`);
+    await premiere.close();
+  }
 } finally {
   await navigateur.close();
   await serveur.ferme();
 }
+Verifie(erreursPages.length === 0, `no page threw an error (${erreursPages.join('; ') || 'none'})`);
 console.log(`${reussis} passed, ${echecs} failed`);
 process.exit(echecs ? 1 : 0);

@@ -73,6 +73,13 @@ void Echelle::Prepare(int largeur, int hauteur, int largeurSortie, int hauteurSo
   colonnesEnPaires_ = paires;
   departs_.resize(colonnes_.size());
   for (size_t x = 0; x < colonnes_.size(); ++x) departs_[x] = colonnes_[x].A;
+  // A width that is a whole multiple of the picture's, unblended: every pixel repeated.
+  repetition_ = 0;
+  if (!melangeColonnes_ && largeur > 0 && largeurSortie % largeur == 0) {
+    repetition_ = largeurSortie / largeur;
+    for (size_t x = 0; x < colonnes_.size() && repetition_ != 0; ++x)
+      if (colonnes_[x].A != int(x) / repetition_) repetition_ = 0;
+  }
 }
 
 namespace {
@@ -186,8 +193,19 @@ FONDU_CIBLE_AVX2 size_t MelangeRangeeAvx2(uint32_t* d, const uint32_t* a, const 
 void Echelle::Etire(const uint32_t* s, uint32_t* d) {
   const size_t ls = colonnes_.size();
   const Echantillon* c = colonnes_.data();
+  if (repetition_ == 2 || repetition_ == 3) {
+    // The sizes the window opens at (mode 13h at 640 or 960 wide): each pixel written as often
+    // as it repeats, with no table to read.
+    const size_t n = ls / size_t(repetition_);
+    if (repetition_ == 2)
+      for (size_t x = 0; x < n; ++x) d[2 * x] = d[2 * x + 1] = s[x];
+    else
+      for (size_t x = 0; x < n; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = s[x];
+    return;
+  }
   if (!melangeColonnes_) {
-    for (size_t x = 0; x < ls; ++x) d[x] = s[c[x].A];
+    const int* departs = departs_.data();
+    for (size_t x = 0; x < ls; ++x) d[x] = s[departs[x]];
     return;
   }
   const uint8_t* w = poidsColonnes_.data();

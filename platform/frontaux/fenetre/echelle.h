@@ -57,6 +57,7 @@ class Echelle {
   // within the row, so that the pair is read at once.
   size_t colonnesEnPaires_ = 0;
   std::vector<int> departs_;  // each column's left-hand source pixel
+  int repetition_ = 0;        // every source pixel repeated this many times across, or 0
 };
 
 // The size of the enlarged picture saved beside a screen shot: whole multiples of the mode's

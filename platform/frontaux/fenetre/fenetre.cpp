@@ -23,10 +23,12 @@
 
 #include "platform/frontaux/captures.h"
 #include "platform/frontaux/enregistrement.h"
+#include "platform/frontaux/environnement.h"
 #include "platform/programme/execution.h"
 #include "platform/frontaux/fenetre/clavier_sdl.h"
 #include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/fenetre/fenetre.h"
+#include "platform/frontaux/fenetre/fenetre_essais.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
@@ -483,37 +485,23 @@ class FrontalFenetre final : public Frontal {
   bool ferme_ = false, arret_ = false, signale_ = false, enFin_ = false;
 };
 
-bool Defini(const char* variable) {
-  const char* valeur = std::getenv(variable);
-  return valeur && *valeur;
-}
-
 void PrepareSdl() {
   // Ctrl+C in the terminal stops the process as usual rather than posing as a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's pixels shared with the display server directly, not through a renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (Defini("DISPLAY")) GereErreursX();
+  if (VariableDefinie("DISPLAY")) GereErreursX();
 #endif
 #if defined(__unix__) && !defined(__APPLE__)
   // Only the display servers the environment names are tried, so that a missing one is not
   // reported on standard error by its client library.
-  if (!Defini("SDL_VIDEODRIVER")) {
+  if (!VariableDefinie("SDL_VIDEODRIVER")) {
     std::string pilotes;
-    if (Defini("DISPLAY")) pilotes = "x11";
-    if (Defini("WAYLAND_DISPLAY")) pilotes += pilotes.empty() ? "wayland" : ",wayland";
+    if (VariableDefinie("DISPLAY")) pilotes = "x11";
+    if (VariableDefinie("WAYLAND_DISPLAY")) pilotes += pilotes.empty() ? "wayland" : ",wayland";
     if (!pilotes.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, pilotes.c_str());
   }
-#endif
-}
-
-// Whether a display can be looked for at all.
-bool EcranNomme() {
-#if defined(__unix__) && !defined(__APPLE__)
-  return Defini("DISPLAY") || Defini("WAYLAND_DISPLAY") || Defini("SDL_VIDEODRIVER");
-#else
-  return true;
 #endif
 }
 
@@ -650,7 +638,6 @@ std::unique_ptr<Frontal> Moniteur::CreeFrontal(const Reglages& reglages) {
   return frontal;
 }
 
-// For the window's benchmark (bench/outils/moniteur.h).
 namespace Moniteur {
 bool PresenteMaintenant(Frontal& frontal) {
   auto* f = dynamic_cast<FrontalFenetre*>(&frontal);

@@ -1,7 +1,8 @@
 // The page around the program: hands it the sample pictures and the address's FONDU_* settings,
-// powers the machine on (again, for "Play again"), draws each frame on the canvas at the
-// monitor's 4:3 shape with sharp pixels, takes taps and clicks on the screen as the Enter key,
-// says under it what the demo waits for, and lists what the program writes.
+// powers the machine on (again, for "Play again"), draws the newest frame at each of the
+// browser's animation frames on the canvas at the monitor's 4:3 shape with sharp pixels, takes
+// taps and clicks on the screen as the Enter key, says under it what the demo waits for, lists
+// what the program writes, and saves the run's film and the screen as files.
 'use strict';
 (function () {
   const cadre = document.getElementById('cadre');
@@ -10,16 +11,26 @@
   const journal = document.getElementById('journal');
   const boutonPlein = document.getElementById('plein-ecran');
   const boutonRejouer = document.getElementById('rejouer');
+  const boutonRejouerPlein = document.getElementById('rejouer-plein');
+  const finPlein = document.getElementById('fin-plein');
+  const boutonFilm = document.getElementById('film');
+  const boutonEcran = document.getElementById('photo');
+  const boutonArret = document.getElementById('arret');
+  const annonce = document.getElementById('annonce');
   const choixVitesse = document.getElementById('vitesse');
-  const source = document.createElement('canvas');  // the last frame at the mode's size
+  // The canvas holds the frame at the mode's size; the page stretches it to the box with
+  // nearest pixels, so that drawing costs the same whatever the box's size.
+  const source = ecran;
   let carre = false;
   let machine = null;  // the module of the machine powered on last
+  let texteLu = '';  // the text screen's rows when the program last ran
   // A device with a touch screen may have no keyboard at all.
   const tactile = navigator.maxTouchPoints > 0 || !!(window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
 
   // What the page has seen, for whoever drives it (the browser test, the benchmark).
   const fondu = window.fondu = {
     premiereImageMs: null,  // from the page's start to the first frame drawn
+    horlogeUs: 0,  // the machine clock of the newest frame presented (microseconds)
     images: 0,
     etat: 'chargement',
     etats: [],   // every state with its time on the page's clock (ms)
@@ -33,14 +44,23 @@
     // With window.fonduSuivi set before the page loads: every frame shown, as
     // [browser ms, machine clock in microseconds, a hash of its pixels].
     suivi: window.fonduSuivi ? [] : null,
+    // With it, the machine clock of every frame drawn at an animation frame (microseconds).
+    dessinees: window.fonduSuivi ? [] : null,
+    sauvegardes: [],  // the files the Save buttons downloaded, by name
+    tapes: [],  // every tap or click on the screen, [its time (ms), whether it answered]
     // The last frame as drawn, one RGBA quadruple a pixel at the mode's size.
     image() {
+      Trace();
       const c = source.getContext('2d');
       const d = c.getImageData(0, 0, source.width, source.height);
       return { largeur: d.width, hauteur: d.height, rgba: Array.from(d.data) };
     },
-    // The text screen's rows.
-    texte() { return machine ? machine.UTF8ToString(machine._FonduTexteEcran()) : ''; },
+    // The text screen's rows. A program that has ended has freed its screen (calling it then
+    // reads freed memory): its rows as last read while it ran.
+    texte() {
+      if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') texteLu = machine.UTF8ToString(machine._FonduTexteEcran());
+      return texteLu;
+    },
   };
 
   function Ligne(texte, erreur) {
@@ -88,13 +108,13 @@
 
   // The frame at the largest size the box allows, in device pixels, at the monitor's shape (or
   // with square pixels): each pixel of the mode becomes a block of whole device pixels, its
-  // widths differing by one at most, so that the screen shows its own colours only.
+  // widths differing by one at most, so that the screen shows its own colours only. Before the
+  // first frame the box is a 320x200 screen's, as the style sheet sizes it (no shift after).
   function Dessine() {
-    if (!source.width) return;
     const plein = (document.fullscreenElement || document.webkitFullscreenElement) === cadre;
-    const forme = carre ? source.width / source.height : 4 / 3;
+    const forme = carre && source.width ? source.width / source.height : 4 / 3;
     const boiteL = plein ? cadre.clientWidth : Math.max(160, window.innerWidth - 24);
-    const boiteH = plein ? cadre.clientHeight : Math.max(120, window.innerHeight - 110);
+    const boiteH = plein ? cadre.clientHeight : Math.max(120, window.innerHeight - 150);
     const dpr = window.devicePixelRatio || 1;
     let largeur = Math.floor(Math.min(boiteL * dpr, boiteH * dpr * forme));
     let hauteur = Math.round(largeur / forme);
@@ -102,14 +122,10 @@
       hauteur = Math.floor(boiteH * dpr);
       largeur = Math.round(hauteur * forme);
     }
-    if (ecran.width !== largeur) ecran.width = largeur;
-    if (ecran.height !== hauteur) ecran.height = hauteur;
     ecran.style.width = largeur / dpr + 'px';
     ecran.style.height = hauteur / dpr + 'px';
-    const c = ecran.getContext('2d');
-    c.imageSmoothingEnabled = false;
-    c.drawImage(source, 0, 0, largeur, hauteur);
   }
+  Dessine();
   window.addEventListener('resize', Dessine);
   document.addEventListener('fullscreenchange', Dessine);
   document.addEventListener('webkitfullscreenchange', Dessine);
@@ -131,16 +147,38 @@
     if (d !== description) ecran.setAttribute('aria-label', (description = d));
   }
 
-  function Presente(pixels, largeur, hauteur, aspectCarre, machineUs) {
+  // The machine makes 70 frames a second, the display shows its own number: each animation
+  // frame draws the newest frame the machine presented since the last one.
+  let enAttente = null;  // { pixels, largeur, hauteur, machineUs }, not drawn yet
+  let demande = false;
+  function Trace() {
+    demande = false;
+    if (!enAttente) return;
+    const { pixels, largeur, hauteur, machineUs } = enAttente;
+    enAttente = null;
+    const taille = source.width !== largeur || source.height !== hauteur;
     if (source.width !== largeur) source.width = largeur;
     if (source.height !== hauteur) source.height = hauteur;
-    carre = aspectCarre;
-    source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), largeur, hauteur), 0, 0);
-    Dessine();
+    source.getContext('2d').putImageData(new ImageData(pixels, largeur, hauteur), 0, 0);
+    if (taille) Dessine();
+    if (fondu.dessinees) fondu.dessinees.push(machineUs);
+    Decrit(largeur, hauteur);
+  }
+
+  function Presente(pixels, largeur, hauteur, aspectCarre, machineUs) {
+    if (carre !== aspectCarre) {
+      carre = aspectCarre;
+      Dessine();
+    }
+    enAttente = { pixels: new Uint8ClampedArray(pixels), largeur, hauteur, machineUs };
+    if (!demande) {
+      demande = true;
+      requestAnimationFrame(Trace);
+    }
     fondu.images++;
+    fondu.horlogeUs = machineUs;
     if (fondu.premiereImageMs === null) fondu.premiereImageMs = performance.now();
     if (fondu.suivi) fondu.suivi.push([performance.now(), machineUs, Empreinte(pixels)]);
-    Decrit(largeur, hauteur);
   }
 
   // The title says what the demo waits for, or for two seconds after a pace key the pace asked
@@ -164,6 +202,8 @@
     fin: (code) => code === 0 ? 'The demo is over (exit code 0).'
                               : `The program ended with exit code ${code}.`,
   };
+  // What a screen reader is told: the key waits and the end, not every pause of the program.
+  const Annonces = { touche: true, fin: true };
   function Etat(nom, valeur) {
     if (fondu.etat === 'fin') return;
     fondu.etat = nom;
@@ -171,10 +211,17 @@
     if (nom === 'touche') fondu.attentes++;
     if (nom === 'fin') fondu.code = valeur;
     etat.textContent = Etats[nom](valeur);
+    if (Annonces[nom]) annonce.textContent = etat.textContent;
     titreEtat = nom === 'touche' ? 'DemoFondu: press a key' : 'DemoFondu';
     Intitule();
     boutonRejouer.hidden = nom !== 'fin';
-    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur);
+    finPlein.hidden = nom !== 'fin';
+    document.getElementById('fin-texte').textContent = etat.textContent;
+    // The run's film and screen are there from power-on to the end and after it.
+    const enMarche = nom !== 'chargement' && nom !== 'fin';
+    boutonFilm.disabled = boutonEcran.disabled = !(enMarche || (nom === 'fin' && gardes.film));
+    boutonArret.disabled = !enMarche;
+    if (typeof window.fonduObservateur === 'function') window.fonduObservateur(nom, valeur, fondu.horlogeUs);
   }
 
   // The pace the machine runs at, as it says it (its pace keys may change it).
@@ -199,9 +246,11 @@
     if (r && r.catch) r.catch(() => {});  // refused (no user gesture): the page stays as it is
   }
   if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) boutonPlein.hidden = true;
-  // The buttons give the focus back at once, so that a key pressed next is the demo's alone.
-  boutonPlein.addEventListener('click', () => {
-    boutonPlein.blur();
+  // A button clicked with the pointer gives the focus back at once, so that a key pressed next
+  // is the demo's; one pressed from the keyboard keeps it, for the next Tab.
+  const Lache = (e) => { if (e.detail > 0) e.currentTarget.blur(); };
+  boutonPlein.addEventListener('click', (e) => {
+    Lache(e);
     BasculePleinEcran();
   });
   // Registered before the program's keyboard, on the same target: the program never sees it.
@@ -212,11 +261,64 @@
     if (!e.repeat) BasculePleinEcran();
   }, true);
 
-  // A tap or click on the screen is the Enter key, for visitors with no keyboard.
+  // A tap or click on the screen is the Enter key, for visitors with no keyboard, and gives the
+  // demo the keyboard. A second tap within 300 ms of the one that counted is a double tap's,
+  // not an answer to the next key wait.
+  let dernierTape = -Infinity;
   cadre.addEventListener('pointerdown', (e) => {
-    if (!e.isPrimary || e.button !== 0) return;
+    if (!e.isPrimary || e.button !== 0 || finPlein.contains(e.target)) return;
     e.preventDefault();
-    if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') machine._FonduTape();
+    ecran.focus({ preventScroll: true });
+    if (!machine || fondu.etat === 'chargement' || fondu.etat === 'fin') return;
+    const compte = e.timeStamp - dernierTape >= 300;
+    fondu.tapes.push([e.timeStamp, compte]);
+    if (!compte) return;
+    dernierTape = e.timeStamp;
+    machine._FonduTape();
+  });
+
+  // While a control has the keyboard, the canvas says how to give it back to the demo.
+  const indice = document.getElementById('indice');
+  function Indique() {
+    const a = document.activeElement;
+    indice.hidden = !a || a === document.body || a === ecran || a === cadre;
+  }
+  document.addEventListener('focusin', Indique);
+  document.addEventListener('focusout', () => setTimeout(Indique, 0));
+
+  // The Save buttons: the film of the run so far (from power-on) and the screen as it stands,
+  // as the window's Ctrl+F6 and Ctrl+F5 save them, downloaded under numbered names.
+  const gardes = {};  // the program's last hand-over of each file, bytes
+  const numeros = { film: 0, ecran: 0 };
+  function Telecharge(nom, octets, type) {
+    const lien = document.createElement('a');
+    lien.href = URL.createObjectURL(new Blob([octets], { type }));
+    lien.download = nom;
+    document.body.appendChild(lien);
+    lien.click();
+    lien.remove();
+    setTimeout(() => URL.revokeObjectURL(lien.href), 60000);
+    fondu.sauvegardes.push(nom);
+  }
+  const Numero = (n) => String(n).padStart(3, '0');
+  const EnMarche = () => machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin';
+  boutonFilm.addEventListener('click', (e) => {
+    Lache(e);
+    if (EnMarche()) machine._FonduGardeFilm();
+    if (!gardes.film || !gardes.film.length) return;
+    Telecharge(`film-${Numero(++numeros.film)}.gif`, gardes.film, 'image/gif');
+  });
+  boutonEcran.addEventListener('click', (e) => {
+    Lache(e);
+    if (EnMarche()) machine._FonduGardeEcran();
+    if (!gardes.ecran || !gardes.ecran.length) return;
+    const n = Numero(++numeros.ecran);
+    Telecharge(`ecran-${n}.png`, gardes.ecran, 'image/png');
+    Telecharge(`ecran-${n}-4x3.png`, gardes['ecran-4x3'], 'image/png');
+  });
+  boutonArret.addEventListener('click', (e) => {
+    Lache(e);
+    if (EnMarche()) machine._FonduArrete();
   });
 
   // Opened from a file, the browser lets the page load nothing beside it.
@@ -228,28 +330,56 @@
     return;
   }
 
-  function Echec() {
-    etat.textContent = 'The program could not be loaded.';
+  // What the page cannot do without: one sentence says it.
+  function Echec(texte) {
+    etat.textContent = texte;
+    annonce.textContent = texte;
     fondu.etat = 'echec';
+    fondu.echec = texte;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    Echec('This browser does not run WebAssembly, which the demo needs: it runs in any current version of ' +
+          'Chrome, Edge, Firefox or Safari with WebAssembly enabled.');
+    boutonPlein.hidden = true;
+    return;
   }
 
-  // The program compiled once, for every power-on.
-  let programme = null;
-  function Compile() {
-    const parOctets = () => fetch('demofondu.wasm').then((r) => r.arrayBuffer()).then((o) => WebAssembly.compile(o));
-    if (!WebAssembly.compileStreaming) return parOctets();
-    // A server that does not call it application/wasm still serves it.
-    return WebAssembly.compileStreaming(fetch('demofondu.wasm')).catch(parOctets);
-  }
+  // The program's bytes, with a progress line as they come; compiled once, for every power-on.
+  const Mo = (octets) => (octets / 1e6).toFixed(1);
+  const programme = fetch('demofondu.wasm').then((r) => {
+    if (!r.ok) throw new Error(`demofondu.wasm is missing (HTTP ${r.status})`);
+    const total = Number(r.headers.get('Content-Length')) || 0;
+    const lecteur = r.body.getReader();
+    const morceaux = [];
+    let recus = 0;
+    const Lit = () => lecteur.read().then(({ done, value }) => {
+      if (done) return;
+      morceaux.push(value);
+      recus += value.length;
+      fondu.recus = recus;
+      if (fondu.etat === 'chargement')
+        etat.textContent = total ? `Loading the program: ${Mo(recus)} of ${Mo(total)} MB…` : `Loading the program: ${Mo(recus)} MB…`;
+      return Lit();
+    });
+    return Lit().then(() => {
+      const octets = new Uint8Array(recus);
+      let k = 0;
+      for (const m of morceaux) { octets.set(m, k); k += m.length; }
+      return WebAssembly.compile(octets);
+    });
+  }, () => { throw new Error('demofondu.wasm could not be fetched (the server is not reachable)'); });
+  programme.catch((e) => Echec(`The program could not be loaded: ${e.message}.`));
 
   // Powers a new machine on with the same settings and pictures, and runs the demo on it.
   const fichiers = {};
   function Allume() {
     fondu.allumages++;
     fondu.etat = 'chargement';
+    texteLu = '';
     fondu.code = null;
     fondu.attentes = 0;
     fondu.images = 0;
+    for (const k of Object.keys(gardes)) delete gardes[k];
     journal.textContent = '';
     Etat('chargement');
     const m = {
@@ -258,16 +388,23 @@
       fonduVitesse: Vitesse,
       fonduVitesseDemandee: VitesseDemandee,
       fonduArret: (ms) => fondu.arrets.push(ms),
+      fonduGarde: (quoi, octets) => { gardes[quoi] = octets; },
       fonduReglages: [...reglages],
       fonduFichiers: fichiers,
       print(texte) { fondu.sortie.push(texte); Ligne(texte, false); },
       printErr(texte) { fondu.erreurs.push(texte); Ligne(texte, true); },
-      onExit(code) { Etat('fin', code); },
+      onExit(code) {
+        Etat('fin', code);
+        // Stopped for new pictures: the fresh machine with them.
+        if (relance && machine === m) {
+          relance = false;
+          Allume();
+        }
+      },
       noInitialRun: true,
       instantiateWasm(imports, recu) {
-        if (!programme) programme = Compile();
         programme.then((module) => WebAssembly.instantiate(module, imports).then((instance) => recu(instance, module)))
-          .catch(Echec);
+          .catch(() => {});  // said by programme's own handler
         return {};
       },
       // Values the environment cannot hold are refused here, with the host's line and code.
@@ -281,16 +418,133 @@
             return;
           }
         }
+        m._FonduFilme();
+        InsereImages(m);
         m.callMain([]);
       },
     };
     machine = m;
     window.AllumeMachine(m);
   }
-  boutonRejouer.addEventListener('click', () => {
-    boutonRejouer.blur();
+  const Rejoue = (e) => {
+    Lache(e);
     if (fondu.etat === 'fin') Allume();
+    // From the fullscreen end, the keyboard goes back to the demo.
+    if (e.currentTarget === boutonRejouerPlein) ecran.focus({ preventScroll: true });
+  };
+  boutonRejouer.addEventListener('click', Rejoue);
+  boutonRejouerPlein.addEventListener('click', Rejoue);
+
+  // The visitor's own two pictures, chosen or dropped: the first in the browser's list is Aube,
+  // the morph's end. Each is decoded by the browser (upright as its EXIF says), laid on white,
+  // cropped in the middle to the 4:3 screen and resampled to 320x200 (one already 320x200 taken
+  // pixel for pixel), and its RGB handed to the program's own conversion; a PCX file goes to the
+  // program as its bytes. A file the browser cannot decode leaves the current pictures.
+  const choixImages = document.getElementById('images');
+  const noms = document.getElementById('noms');
+  const boutonEchange = document.getElementById('echange');
+  let choisies = null;  // [aube, brume], each { nom, octets, rvb }
+  let relance = false;  // a fresh machine to power on once the running one stopped
+  function DitImages(texte, refus) {
+    noms.textContent = texte;
+    noms.className = refus ? 'refus' : '';
+    fondu.choix = texte;
+  }
+  async function DecodeImage(fichier) {
+    if (/\.pcx$/i.test(fichier.name)) return { nom: fichier.name, octets: new Uint8Array(await fichier.arrayBuffer()), rvb: false };
+    let image;
+    try {
+      image = await createImageBitmap(fichier, { imageOrientation: 'from-image' });
+    } catch {
+      throw new Error(`${fichier.name} is no picture this browser can decode`);
+    }
+    const { width: l, height: h } = image;
+    const toile = document.createElement('canvas');
+    toile.width = 320;
+    toile.height = 200;
+    const c = toile.getContext('2d', { willReadFrequently: true });
+    c.fillStyle = '#fff';
+    c.fillRect(0, 0, 320, 200);
+    if (l === 320 && h === 200) {
+      c.imageSmoothingEnabled = false;
+      c.drawImage(image, 0, 0);
+    } else {
+      // The 4:3 frame the host crops: the whole width or the whole height, centred.
+      let cl = l, ch = h;
+      if (l * 3 > h * 4) cl = Math.max(1, Math.floor((h * 4 + 1) / 3));
+      else ch = Math.max(1, Math.floor((l * 3 + 2) / 4));
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(image, Math.floor((l - cl) / 2), Math.floor((h - ch) / 2), cl, ch, 0, 0, 320, 200);
+    }
+    image.close();
+    const rgba = c.getImageData(0, 0, 320, 200).data;
+    const rvb = new Uint8Array(320 * 200 * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rvb[j] = rgba[i];
+      rvb[j + 1] = rgba[i + 1];
+      rvb[j + 2] = rgba[i + 2];
+    }
+    return { nom: fichier.name, octets: rvb, rvb: true };
+  }
+  // Powers a fresh machine on with the pictures: at once, or once the running one has stopped.
+  function Relance() {
+    if (machine && fondu.etat !== 'chargement' && fondu.etat !== 'fin') {
+      relance = true;
+      machine._FonduArrete();
+    } else if (fondu.etat === 'fin') {
+      Allume();
+    }
+  }
+  function Montre() {
+    DitImages(`Aube (the morph's end): ${choisies[0].nom}; Brume (its start): ${choisies[1].nom}.`, false);
+    boutonEchange.hidden = false;
+  }
+  async function Choisit(liste) {
+    const fichiers = [...liste];
+    if (fichiers.length !== 2) {
+      DitImages(`Choose two pictures at once (${fichiers.length} given): the current pictures stay.`, true);
+      return;
+    }
+    try {
+      choisies = await Promise.all(fichiers.map(DecodeImage));
+    } catch (e) {
+      DitImages(`${e.message}: the current pictures stay.`, true);
+      return;
+    }
+    Montre();
+    Relance();
+  }
+  choixImages.addEventListener('change', () => {
+    Choisit(choixImages.files);
+    choixImages.value = '';
   });
+  boutonEchange.addEventListener('click', (e) => {
+    Lache(e);
+    choisies.reverse();
+    Montre();
+    Relance();
+  });
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    e.preventDefault();
+    Choisit(e.dataTransfer.files);
+  });
+  // Each power-on is a fresh program: the pictures go to it before it starts.
+  function InsereImages(m) {
+    if (!choisies) return;
+    const [a, b] = choisies.map((x) => {
+      const p = m._malloc(Math.max(1, x.octets.length));
+      m.HEAPU8.set(x.octets, p);
+      return p;
+    });
+    m._FonduInsereImages(a, choisies[0].octets.length, choisies[0].rvb ? 1 : 0, b, choisies[1].octets.length, choisies[1].rvb ? 1 : 0);
+    m._free(a);
+    m._free(b);
+  }
 
   // The pictures the demo opens, served beside the page; one missing is left missing, and the
   // demo reports it as on a PC.
@@ -301,7 +555,7 @@
       const script = document.createElement('script');
       script.src = 'demofondu.js';
       script.onload = Allume;
-      script.onerror = Echec;
+      script.onerror = () => Echec('The program could not be loaded: demofondu.js is missing or the server is not reachable.');
       document.body.appendChild(script);
     });
 })();

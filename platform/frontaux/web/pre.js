@@ -35,7 +35,12 @@ Module['preRun'].push(function () {
     else ENV[nom] = valeur;
   });
   if (inutiles.length)
-    err('demofondu: not used here, which writes no files and shows the output as UTF-8: ' + inutiles.join(', '));
+    err('demofondu: not used here, which writes no files and shows the output as UTF-8 (Save film and Save ' +
+        'screenshot download them): ' + inutiles.join(', '));
+  // Headless in a page: the run goes on, and nothing says why the screen stays black but this.
+  var ecran = reglages.filter(function (r) { return r[0] === 'FONDU_ECRAN'; }).pop();
+  if (!SousNode && ecran && /^(aucun|none)$/i.test(ecran[1]))
+    err('demofondu: FONDU_ECRAN=' + ecran[1] + ': nothing is shown on the page, the demo runs headless');
   var fichiers = Module['fonduFichiers'] || {};
   Object.keys(fichiers).forEach(function (nom) { FS.writeFile(nom, fichiers[nom]); });
 });

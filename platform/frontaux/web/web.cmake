@@ -35,7 +35,7 @@ add_custom_command(
   DEPENDS ${FONDU_HOTE_DIR}/convertit_polices ${FONDU_POLICES_DIR}/default8x16.psf.gz ${FONDU_POLICES_DIR}/lat1-08.psf.gz
   COMMENT "Converting the console fonts")
 
-fondu_outil_hote(fabrique_images SOURCES tools/fabrique_images.cpp)
+fondu_outil_hote(fabrique_images SOURCES tools/fabrique_images.cpp platform/photos/pcx_ecran.cpp platform/photos/quantification.cpp)
 # The page's icon, drawn from the machine's own text font.
 fondu_outil_hote(icone SOURCES platform/frontaux/web/outils/icone.cpp ${FONDU_POLICES_CPP})
 
@@ -47,7 +47,7 @@ set(FONDU_WEB_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The program linked for the page, and the page beside it: index.html, page.js, page.css, the
 # program's .js and .wasm (a factory, AllumeMachine, that powers a new machine on at each call),
-# the sample pictures, the icon and the README the page links to.
+# the sample pictures, the icon, and the README, licence and source the page links to.
 function(fondu_site_web cible)
   # Emscripten's link steps run JavaScript tools on the system's Node, which finds Debian's
   # JavaScript modules (acorn) only on this path when it is not Debian's own Node.
@@ -63,7 +63,7 @@ function(fondu_site_web cible)
     # Each power-on ("Play again") is a fresh instance: every device and module as at start.
     -sMODULARIZE=1 -sEXPORT_NAME=AllumeMachine
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','callMain','UTF8ToString']"
-    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran','_FonduTape','_FonduRefusAdresse']"
+    "-sEXPORTED_FUNCTIONS=['_main','_FonduTexteEcran','_FonduTape','_FonduRefusAdresse','_FonduFilme','_FonduGardeFilm','_FonduGardeEcran','_FonduArrete','_FonduInsereImages','_malloc','_free']"
     --pre-js ${FONDU_WEB_SOURCE_DIR}/pre.js
     --js-library ${FONDU_WEB_SOURCE_DIR}/horloge.js
     --extern-post-js ${FONDU_WEB_SOURCE_DIR}/node.js)
@@ -89,11 +89,35 @@ function(fondu_site_web cible)
     COMMAND ${FONDU_HOTE_DIR}/icone ${FONDU_SITE_DIR}/favicon.ico
     DEPENDS ${FONDU_HOTE_DIR}/icone
     COMMENT "Drawing the page's icon")
-  # Served as plain text, which every browser shows.
+  # What the page links to: the README rendered (its anchors as a forge makes them) with the
+  # pictures it shows and the glossary it links to, the licence, and the source as a tarball of the checked-out commit.
+  find_program(FONDU_CMARK cmark REQUIRED DOC "cmark, which renders the README the page serves")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(images_readme demofondu.gif fin-du-fondu.png fenetre.png images-exemple.png)
+  set(sortie_readme ${FONDU_SITE_DIR}/README.html ${FONDU_SITE_DIR}/LICENSE.txt ${FONDU_SITE_DIR}/docs/GLOSSARY.html)
+  foreach(image IN LISTS images_readme)
+    list(APPEND sortie_readme ${FONDU_SITE_DIR}/docs/${image})
+  endforeach()
+  list(TRANSFORM images_readme PREPEND ${CMAKE_SOURCE_DIR}/docs/ OUTPUT_VARIABLE sources_images)
   add_custom_command(
-    OUTPUT ${FONDU_SITE_DIR}/README.txt
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${FONDU_SITE_DIR}/README.txt
-    DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+    OUTPUT ${sortie_readme}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}/docs
+    COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/README.md
+            ${FONDU_SITE_DIR}/README.html
+    COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md
+            ${FONDU_SITE_DIR}/docs/GLOSSARY.html Glossary ../index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${FONDU_SITE_DIR}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${sources_images} ${FONDU_SITE_DIR}/docs/
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md ${CMAKE_SOURCE_DIR}/LICENSE ${sources_images}
+            ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py
+    COMMENT "Rendering the README for the page")
+  # Made at every build, from the commit checked out (what git archive sees), written aside.
+  find_program(FONDU_GIT git REQUIRED DOC "git, which makes the source tarball the page serves")
+  add_custom_target(source_web ALL
+    COMMAND ${FONDU_GIT} -C ${CMAKE_SOURCE_DIR} archive --format=tar.gz --prefix=demofondu-${PROJECT_VERSION}/
+            -o ${FONDU_SITE_DIR}/.demofondu-source.tar.gz HEAD
+    COMMAND ${CMAKE_COMMAND} -E rename ${FONDU_SITE_DIR}/.demofondu-source.tar.gz ${FONDU_SITE_DIR}/demofondu-source.tar.gz
+    COMMENT "Packing the source the page links to")
   add_custom_target(site_web ALL DEPENDS ${page} ${FONDU_SITE_DIR}/Aube.pcx ${FONDU_SITE_DIR}/Brume.pcx
-                    ${FONDU_SITE_DIR}/favicon.ico ${FONDU_SITE_DIR}/README.txt ${cible})
+                    ${FONDU_SITE_DIR}/favicon.ico ${sortie_readme} ${cible})
 endfunction()

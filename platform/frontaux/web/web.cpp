@@ -8,17 +8,25 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
+#include "platform/frontaux/encodage_png.h"
+#include "platform/frontaux/enregistrement.h"
+#include "platform/frontaux/fenetre/echelle.h"
 #include "platform/frontaux/frontaux.h"
 #include "platform/frontaux/presentation.h"
 #include "platform/frontaux/rendu.h"
+#include "platform/frontaux/web/appels_page.h"
 #include "platform/frontaux/web/touches_navigateur.h"
 #include "platform/materiel/cadence.h"
 #include "platform/materiel/horloge.h"
+#include "platform/photos/photos.h"
+#include "platform/programme/execution.h"
 #include "platform/reglages.h"
 
 namespace Pc {
@@ -43,6 +51,16 @@ EM_JS(void, PageVitesse, (const char* vitesse), {
 // A pace key was pressed: the pace asked for, which the title says for two seconds.
 EM_JS(void, PageVitesseDemandee, (const char* vitesse), {
   if (Module['fonduVitesseDemandee']) Module['fonduVitesseDemandee'](UTF8ToString(vitesse));
+});
+// A file the page keeps for its Save buttons ("film", "ecran", "ecran-4x3"): the bytes copied.
+EM_JS(void, PageGarde, (const char* quoi, const uint8_t* octets, int n), {
+  if (Module['fonduGarde']) Module['fonduGarde'](UTF8ToString(quoi), HEAPU8.slice(octets, octets + n));
+});
+// Whether the page's keys are the demo's: the canvas or nothing has the focus (Tab and the
+// page's controls keep their own keys).
+EM_JS(int, PageClavierLibre, (), {
+  const a = document.activeElement;
+  return !a || a === document.body || a === document.documentElement || a.id === 'ecran' || a.id === 'cadre';
 });
 // The browser's own clock, stalls included; and a stall the page's clock is to leave out.
 EM_JS(double, HeureNavigateur, (), { return performance.now(); });
@@ -71,6 +89,18 @@ void Cede(unsigned ms) {
 class FrontalWeb;
 FrontalWeb* actuel = nullptr;  // the one the page's taps reach
 
+// The page's Stop button or Ctrl+F9: the run ends at the program's next call into the front end,
+// as closing the window ends it.
+const char* arret = nullptr;  // the line that says why, once asked
+bool arretDit = false;
+void VerifieArret() {
+  if (!arret || arretDit) return;
+  arretDit = true;
+  std::fprintf(stderr, "demofondu: %s, the run is stopped\n", arret);
+  std::fflush(stderr);
+  throw FinProcessus{255};
+}
+
 class FrontalWeb final : public Frontal {
  public:
   explicit FrontalWeb(const Reglages& reglages) : carre_(reglages.AspectCarre) {
@@ -86,9 +116,11 @@ class FrontalWeb final : public Frontal {
   }
 
   void Anime() override {
+    VerifieArret();
     if (!horloge_.Due(Maintenant())) return;
     ImageDue();
     Cede(0);  // the browser paints the frame and hands out its events
+    VerifieArret();
   }
 
   void DebutAttenteTouche() override {}
@@ -97,13 +129,17 @@ class FrontalWeb final : public Frontal {
   void RetourVertical(uint64_t) override {
     Presente(false);
     Cede(0);
+    VerifieArret();
   }
 
   std::optional<Touche> AttendTouche() override {
     // The screen the wait shows is on the canvas before the page says it waits.
     Presente(false);
     PageEtat("touche", 0);
-    while (file_.Vide()) Dort(Prochaine());
+    while (file_.Vide()) {
+      Dort(Prochaine());
+      VerifieArret();
+    }
     const Touche t = file_.Retire();
     PageEtat("travail", 0);
     return t;
@@ -113,17 +149,46 @@ class FrontalWeb final : public Frontal {
     const double fin = emscripten_get_now() + double(microsecondes) / 1000.0;
     const bool nommee = microsecondes >= PauseNommeeUs;
     if (nommee) PageEtat("pause", double(microsecondes) / 1000.0);
-    while (emscripten_get_now() < fin) Dort(fin);
+    while (emscripten_get_now() < fin) {
+      Dort(fin);
+      VerifieArret();
+    }
     if (nommee) PageEtat("travail", 0);
   }
 
   void Termine(uint8_t code) override {
     Presente(true);
+    // The run's film and its last screen stay with the page, which outlives the program.
+    GardeFilm();
+    GardeEcran();
     PageEtat("fin", code);
   }
 
   // A key the page makes (a tap on the screen), queued as a typed one.
   void Enfile(Touche t) { file_.Ajoute(t); }
+
+  // Hands the page the film so far (of FONDU_FILM's making, kept in memory).
+  static void GardeFilm() {
+    const std::vector<uint8_t> gif = Enregistrement::CopieFilm();
+    PageGarde("film", gif.data(), int(gif.size()));
+  }
+
+  // Hands the page the screen as the window's Ctrl+F5 saves it: the screen as captures draw it
+  // (indexed with the DAC in 8-bit modes), and its enlargement at the monitor's shape.
+  static void GardeEcran() {
+    const Rendu::Image image = Rendu::ImageEcran(false, true);
+    Rendu::Image grande;
+    const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
+    grande.Largeur = taille.Largeur;
+    grande.Hauteur = taille.Hauteur;
+    grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
+                                      grande.Hauteur);
+    std::vector<uint8_t> png;
+    if (!Png::Encode(image, png)) png.clear();
+    PageGarde("ecran", png.data(), int(png.size()));
+    if (!Png::Encode(grande, png)) png.clear();
+    PageGarde("ecran-4x3", png.data(), int(png.size()));
+  }
 
  private:
   void ImageDue() {
@@ -181,6 +246,11 @@ class FrontalWeb final : public Frontal {
   static EM_BOOL Appui(int, const EmscriptenKeyboardEvent* e, void* donnees) {
     auto* f = static_cast<FrontalWeb*>(donnees);
     if (e->metaKey) return EM_FALSE;  // the system's own shortcuts
+    // Ctrl+F9 stops the run whatever has the focus, as the window's does.
+    if (e->ctrlKey && !e->altKey && std::strcmp(e->code, "F9") == 0) {
+      if (!arret) arret = "Ctrl+F9 was pressed";
+      return EM_TRUE;
+    }
     // Ctrl+F11 and Ctrl+F12 are the machine's pace keys, as in the window: one step slower or
     // faster from the program's next access through the machine, never a key for the program,
     // nor for the browser (F11 alone stays its fullscreen). A held key steps once.
@@ -189,6 +259,9 @@ class FrontalWeb final : public Frontal {
       if (!e->repeat) PageVitesseDemandee(Cadence::MotDe(Cadence::ChangeVitesseDUnPas(plusVite)));
       return EM_TRUE;
     }
+    // Tab always moves the focus; a focused control keeps its keys (Enter on a button, the
+    // arrows on the pace list).
+    if (std::strcmp(e->code, "Tab") == 0 || !PageClavierLibre()) return EM_FALSE;
     const auto t = ToucheNavigateur(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey);
     if (!t) return EM_FALSE;
     f->Enfile(*t);
@@ -233,6 +306,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* FonduTexteEcran() {
   static std::string texte;
   texte = Pc::Rendu::TexteEcranUtf8(false);
   return texte.c_str();
+}
+
+// For the page, before the program starts: the visitor's two pictures, served as AUBE.PCX and
+// BRUME.PCX. Each is a 320x200 RGB picture the browser decoded (rvb: converted as the host
+// program converts the pictures it is given), or a PCX file's bytes, which the program reads as
+// they are, as it reads any PCX file.
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduInsereImages(const uint8_t* aube, int tailleAube, int aubeRvb,
+                                                       const uint8_t* brume, int tailleBrume, int brumeRvb) {
+  const auto Fichier = [](const uint8_t* octets, int taille, int rvb) {
+    if (rvb && taille == int(Pc::Photos::TailleRvb)) return Pc::Photos::PcxDepuisRvb(octets);
+    return std::vector<uint8_t>(octets, octets + std::max(taille, 0));
+  };
+  Pc::Dos::InsereImages(Fichier(aube, tailleAube, aubeRvb), Fichier(brume, tailleBrume, brumeRvb));
+}
+
+// For the page, before the program starts: this run's film is kept in memory, for Save film.
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduFilme() { Pc::Enregistrement::FilmeEnMemoire(); }
+
+// For the page's Save buttons while the program runs: the film so far, the screen as it stands
+// (page.js's fonduGarde receives them).
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduGardeFilm() {
+  if (Pc::actuel) Pc::FrontalWeb::GardeFilm();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduGardeEcran() {
+  if (Pc::actuel) Pc::FrontalWeb::GardeEcran();
+}
+
+// For the page's Stop button: the run ends as closing the window ends it (code 255).
+extern "C" EMSCRIPTEN_KEEPALIVE void FonduArrete() {
+  if (!Pc::arret) Pc::arret = "Stop was pressed";
 }
 
 // For the page: a tap or click on the screen, one Entree key.

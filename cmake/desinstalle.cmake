@@ -1,0 +1,53 @@
+# Removes what `cmake --install` put in place, as its install_manifest.txt lists it (under
+# $DESTDIR when set, as the install was), then the folders of ours it leaves empty. A file the
+# package manager owns is left alone and named: after `cpack`, the list holds the package's
+# paths, which `apt remove demofondu` removes. Only files and links are removed, never a folder
+# that still holds anything.
+#   cmake -DMANIFESTE=build/install_manifest.txt -P desinstalle.cmake
+if(NOT EXISTS "${MANIFESTE}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFESTE} is missing (cmake --install writes it)")
+endif()
+file(STRINGS "${MANIFESTE}" fichiers)
+find_program(DPKG_QUERY dpkg-query)
+set(dossiers "")
+set(laisses 0)
+foreach(fichier IN LISTS fichiers)
+  set(chemin "$ENV{DESTDIR}${fichier}")
+  if(NOT EXISTS "${chemin}" AND NOT IS_SYMLINK "${chemin}")
+    continue()
+  endif()
+  if(IS_DIRECTORY "${chemin}" AND NOT IS_SYMLINK "${chemin}")
+    message(WARNING "Left alone: ${chemin} is a folder now")
+    math(EXPR laisses "${laisses} + 1")
+    continue()
+  endif()
+  if(DPKG_QUERY AND "$ENV{DESTDIR}" STREQUAL "")
+    execute_process(COMMAND ${DPKG_QUERY} -S "${fichier}" RESULT_VARIABLE code OUTPUT_VARIABLE paquet
+                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(code EQUAL 0)
+      string(REGEX REPLACE ":.*" "" paquet "${paquet}")
+      message(WARNING "Left alone: ${fichier} belongs to the package ${paquet} (apt remove ${paquet})")
+      math(EXPR laisses "${laisses} + 1")
+      continue()
+    endif()
+  endif()
+  message(STATUS "Removing ${chemin}")
+  file(REMOVE "${chemin}")
+  get_filename_component(dossier "${chemin}" DIRECTORY)
+  list(APPEND dossiers "${dossier}")
+endforeach()
+# Our own folders (share/demofondu, lib/demofondu, share/doc/demofondu), once empty: rmdir
+# removes none that is not.
+list(REMOVE_DUPLICATES dossiers)
+foreach(dossier IN LISTS dossiers)
+  get_filename_component(nom "${dossier}" NAME)
+  if(nom STREQUAL "demofondu")
+    execute_process(COMMAND rmdir "${dossier}" RESULT_VARIABLE code ERROR_QUIET)
+    if(code EQUAL 0)
+      message(STATUS "Removed the empty folder ${dossier}")
+    endif()
+  endif()
+endforeach()
+if(laisses GREATER 0)
+  message(WARNING "${laisses} listed file(s) left in place, said above")
+endif()
