@@ -354,10 +354,12 @@ guette_fichier() { attend_fichier "$1" 0.02 3000; }
 # The film's run of frames showing a capture: "start length frames before" in centiseconds.
 montre() { "$OUTIL" film "$1" "$2" | awk '$1 == "capture" && $3 != "absent" { print $3, $4, $5, $6 }'; }
 # verifie_duree WHAT MEASURED EXPECTED: the film showed it as long as the window did, within
-# what polling for the capture and a loaded host's delay in handing the program each key may
-# add or take away (30 cs either way: a fault is a second or more).
+# what a loaded host's delay in handing the program each key may add or take away (30 cs), and
+# on the long side what writing the capture that tells the test a key wait began takes after
+# the film looked at it (a PNG, slow under the sanitizers on a busy host: 30 cs more). A fault
+# is a second or more.
 verifie_duree() {
-  [ "$2" -ge $(($3 - 30)) ] && [ "$2" -le $(($3 + 30)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
+  [ "$2" -ge $(($3 - 30)) ] && [ "$2" -le $(($3 + 60)) ] || echec "$1 lasts $2 cs in the film, the window showed it $3 cs"
   echo "$1: $2 cs, the window $3 cs"
 }
 
@@ -417,6 +419,19 @@ hors_attente() {
   echo "the host fell behind the PC: $1"
   exit 1
 }
+# verifie_instant WHAT MACHINE HOST: an instant inside a wait, in centiseconds since the program
+# started, on the machine's clock (from the films) and on the host's (from the test's clock):
+# they agree within what finding the window late (up to 40 cs) and a loaded host's delay in
+# handing the key or signal over (20 cs) make of them. A machine time later than that is the
+# fault (a wait charged whole when it begins). One earlier is a host so loaded that the window
+# took its late wake-ups for stops and left them out of the machine's time, as it must: that
+# run proves nothing.
+verifie_instant() {
+  [ $(($2 - $3)) -ge -20 ] ||
+    hors_attente "$1 is at $2 cs of the machine's time, $3 cs of the host's: the window left a stall out"
+  [ $(($2 - $3)) -le 40 ] || echec "$1 is at $2 cs of the machine's time, $3 cs after the window opened on the host's clock"
+  echo "$1: $2 cs of the machine's time, $3 cs of the host's"
+}
 # Waits until the host's clock reads $1 (seconds, as maintenant gives).
 attend_jusqua() { while inferieur "$(maintenant)" "$1"; do sleep 0.02; done; }
 # $1 + $2 seconds.
@@ -428,11 +443,15 @@ images() { "$OUTIL" film "$1" | awk '$1 == "frame" { print $3, $4, ($5 == "gray"
 pause_n() { images "$1" | awk -v n="$2" '$2 >= 150 && $3 { if (++k == n) { printf "%.2f", $1 / 100; exit } }'; }
 
 # At the 386's or the 486's pace, each picture's 2 s wait is a real wait on the machine's clock,
-# which keeps to the host's from the window's opening: the headless run at that pace says when
-# the waits come. Ctrl+F6 pressed a second into the first wait and again half a second into the
-# second: the film holds the rest of the first and the start of the second as long as the
-# window showed them, and between them exactly what FONDU_FILM's film of the same run shows.
-# Then SIGINT a second into the second wait: the film ends where the run ended, inside it.
+# which keeps to the host's from the window's opening (the program starts then): the headless
+# run at that pace says when the waits come. Ctrl+F6 pressed a second into the first wait and
+# again half a second into the second. Inside a wait the machine's time is the host's: each
+# Ctrl+F6 is at the machine time the window showed when it came (its time on the host's clock
+# since the window opened, within what finding the window and handing the key over take), read
+# from the films: the first wait's end in FONDU_FILM's film of the same run, less the Ctrl+F6
+# film's first frame. Between the waits the Ctrl+F6 film is FONDU_FILM's. Then SIGINT a second
+# into the second wait: the film ends where the run ended, inside the wait, at the signal's
+# time. (A fault that charges a wait whole when it begins dates these a second or more late.)
 pause_film() {
 allure=$1
 dossier pause_film
@@ -443,6 +462,7 @@ p2=$(pause_n reference$allure.gif 2)
 lance FONDU_VITESSE="$allure" FONDU_CAPTURES=captures FONDU_FILM=film.gif
 attend_fenetre 0.02 1500
 t0=$(maintenant)
+t0cs=$(maintenant_cs)
 attend_jusqua "$(plus "$t0" "$(plus "$p1" 1)")"
 touche "$WID" ctrl+F6
 c1=$(maintenant_cs)
@@ -457,17 +477,25 @@ images captures/film-001.gif >ctrl_f6.txt
 # run proves nothing either way; it is tried again.
 set -- $(head -n 1 ctrl_f6.txt)
 [ "$3" = 1 ] || hors_attente "Ctrl+F6 came after the first wait"
-[ "$2" -ge 50 ] || echec "the Ctrl+F6 film starts with $2 cs of the first wait, the window showed about 100"
 l1=$2
 set -- $(tail -n 1 ctrl_f6.txt)
 [ "$3" = 1 ] || hors_attente "the second Ctrl+F6 came outside the second wait"
-[ "$2" -ge 10 ] && [ "$2" -le 150 ] || echec "the Ctrl+F6 film ends with $2 cs of the second wait, the window showed about 50"
 l2=$2
 d=$(awk '{ s += $2 } END { print s }' ctrl_f6.txt)
-verifie_duree "The Ctrl+F6 film in the waits" "$d" $((c2 - c1))
+# The waits on the machine's clock, from FONDU_FILM's film of the same run: paced, every run at
+# this pace has them at the same machine times.
+set -- $(images film.gif | awk '$2 >= 150 && $3 { printf "%d %d ", $1, $1 + $2; if (++k == 2) exit }')
+[ $# -eq 4 ] || echec "FONDU_FILM's film has no two-second waits"
+s1=$1 e1=$2 s2=$3 e2=$4
+# A key the host handed over outside the wait it was meant for (before it, while the picture was
+# still being made, or after it) proves nothing either way.
+dans() { [ "$1" -gt "$2" ] && [ "$1" -le "$3" ]; }
+dans $((e1 - l1)) "$s1" "$e1" || hors_attente "the first Ctrl+F6 came at $((e1 - l1)) cs, outside the first wait ($s1-$e1 cs)"
+dans $((e1 - l1 + d)) "$s2" "$e2" ||
+  hors_attente "the second Ctrl+F6 came at $((e1 - l1 + d)) cs, outside the second wait ($s2-$e2 cs)"
+verifie_instant "The first Ctrl+F6" $((e1 - l1)) $((c1 - t0cs))
+verifie_instant "The second Ctrl+F6" $((e1 - l1 + d)) $((c2 - t0cs))
 # Between the two waits, the machine's time of FONDU_FILM's film of the same run.
-e1=$(images film.gif | awk '$2 >= 150 && $3 { print $1 + $2; exit }')
-s2=$(images film.gif | awk '$2 >= 150 && $3 { if (++k == 2) { print $1; exit } }')
 entre=$((d - l1 - l2))
 [ $((entre - (s2 - e1))) -ge -2 ] && [ $((entre - (s2 - e1))) -le 2 ] ||
   echec "between the waits the Ctrl+F6 film lasts $entre cs, FONDU_FILM's $((s2 - e1)) cs"
@@ -478,12 +506,14 @@ rm -rf captures film.gif
 lance --default-signal=INT FONDU_VITESSE="$allure" FONDU_FILM=film.gif
 attend_fenetre 0.02 1500
 t0=$(maintenant)
+t0cs=$(maintenant_cs)
 attend_jusqua "$(plus "$t0" "$(plus "$p2" 1)")"
 kill -INT $PID
+s=$(maintenant_cs)
 termine 130 "after SIGINT"
 set -- $(images film.gif | tail -n 1)
-[ "$3" = 1 ] || hors_attente "SIGINT came outside the second wait"
-[ "$2" -ge 50 ] && [ "$2" -le 150 ] || echec "the film ends with $2 cs of the second wait, the run ended about 100 cs into it"
+dans $(($1 + $2)) "$s2" "$e2" || hors_attente "SIGINT came at $(($1 + $2)) cs, outside the second wait ($s2-$e2 cs)"
+verifie_instant "SIGINT's film's end" $(($1 + $2)) $((s - t0cs))
 echo "at $allure: the Ctrl+F6 film holds $l1 cs of the first wait and $l2 cs of the second; SIGINT's film ends $2 cs into the second"
 return 0
 }

@@ -3,28 +3,40 @@
 # page tools/web.sh builds), the same tests built with Clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer with warnings as errors, and a bounded run of the PCX fuzzer. Exits
 # non-zero on any failure.
-#   tools/tests.sh [--charge [N]]
+#   tools/tests.sh [--charge [N]] [-j JOBS]
 # --charge: the same, with every core taken by a CPU hog (stress-ng) all along, then the GCC and
 # sanitizer builds' CTest folders run N times more (2 by default) under it: the suite must pass
 # on a busy machine, where no test may assert on the host's timing.
+# -j: the builds and CTest take at most JOBS jobs (all the cores by default), so that a shared
+# machine keeps cores for others.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+usage() {
+  echo "usage: tools/tests.sh [--charge [N]] [-j JOBS]" >&2
+  exit 2
+}
+nombre() { case $1 in '' | *[!0-9]*) usage ;; esac; }
 charge=0
 tours=0
-if [ "${1:-}" = --charge ]; then
-  charge=1
-  tours=${2:-2}
-  case $tours in '' | *[!0-9]*) echo "tools/tests.sh: --charge takes a number of extra rounds, not '$tours'" >&2; exit 2 ;; esac
-elif [ $# -gt 0 ]; then
-  echo "usage: tools/tests.sh [--charge [N]]" >&2
-  exit 2
-fi
+travaux=$(( $(nproc) > 1 ? $(nproc) : 1 ))
+while [ $# -gt 0 ]; do
+  case $1 in
+    --charge)
+      charge=1
+      tours=2
+      if [ $# -gt 1 ] && [ "${2#-}" = "$2" ]; then nombre "$2"; tours=$2; shift; fi ;;
+    -j)
+      [ $# -gt 1 ] || usage
+      nombre "$2"
+      [ "$2" -gt 0 ] || usage
+      travaux=$2
+      shift ;;
+    *) usage ;;
+  esac
+  shift
+done
 source "$racine/tools/paquets.sh"
 "$racine/tools/installe_paquets.sh" "${PAQUETS_TESTS[@]}"
-travaux=$(( $(nproc) > 1 ? $(nproc) : 1 ))
-# The builds and CTest take at most this many jobs (FONDU_TRAVAUX): a shared machine keeps
-# cores for others.
-travaux=${FONDU_TRAVAUX:-$travaux}
 if [ $charge -eq 1 ]; then
   # One CPU hog a core, for as long as this script runs.
   stress-ng --cpu "$(nproc)" --quiet &
