@@ -131,7 +131,8 @@ void BM_CaptureTexte_Duree_Complete(benchmark::State& etat) {
   const std::string chemin = (Dossier() / "capture.png").string();
   Etiquette(etat);
   for (auto _ : etat)
-    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true))) etat.SkipWithError("the capture could not be written");
+    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true)))
+      etat.SkipWithError("the capture could not be written");
 }
 BENCHMARK(BM_CaptureTexte_Duree_Complete)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
@@ -182,7 +183,8 @@ void BM_CaptureTexte_Duree_Froide(benchmark::State& etat) {
     for (std::size_t i = 0; i < balai.size(); i += 64) balai[i] = uint8_t(balai[i] + 1);
     benchmark::ClobberMemory();
     etat.ResumeTiming();
-    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true))) etat.SkipWithError("the capture could not be written");
+    if (!Capture(etat, chemin, Pc::Rendu::ImageEcran(false, true)))
+      etat.SkipWithError("the capture could not be written");
   }
 }
 BENCHMARK(BM_CaptureTexte_Duree_Froide)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
@@ -328,9 +330,9 @@ void EncodeLibdeflate(const Pc::Rendu::Image& image, int niveau, std::vector<uin
 }
 
 // The encoders side by side, to memory: range(0) the screen (0 the duration line, 1 the full
-// text screen, 2 Aube in mode 13h, 3 the blank mode 13h screen), range(1) the encoder: 0 the captures' (zlib's raw deflate,
-// libdeflate's checksums), 1 libpng as before it, 2 and 3 libdeflate's compressor at levels 1
-// and 2 (the image data only). Run interleaved.
+// text screen, 2 Aube in mode 13h, 3 the blank mode 13h screen), range(1) the encoder: 0 the captures' (zlib's raw
+// deflate, libdeflate's checksums), 1 libpng as before it, 2 and 3 libdeflate's compressor at levels 1 and 2 (the image
+// data only). Run interleaved.
 void BM_EncodePng(benchmark::State& etat) {
   if (etat.range(0) == 2) {
     if (!MontreAube(etat)) return;

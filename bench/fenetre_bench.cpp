@@ -71,8 +71,8 @@ void BM_PresenteMode13h(benchmark::State& etat) { Presente(etat, Mode13h); }
 
 // Our mode 13h frame and SDL's floor for the same frame, presented alternately (runs of 20
 // frames) in two windows of 960x720 so that the load of the moment weighs on both alike: the
-// iteration's time is our frame's, the counters both medians and their ratio. The floor skips what the window does besides
-// (the change test, the 4:3 fit with its filtered rows, the bars, text mode).
+// iteration's time is our frame's, the counters both medians and their ratio. The floor skips what the window does
+// besides (the change test, the 4:3 fit with its filtered rows, the bars, text mode).
 void BM_PresenteMode13h_ContrePlancherSdl(benchmark::State& etat) {
   auto fenetre = Prepare(etat, Mode13h);
   if (!fenetre) return;

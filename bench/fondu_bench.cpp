@@ -73,10 +73,14 @@ void ExecuteFondus(benchmark::State& etat, const Fondus& f) { ExecuteFondus(etat
 // The instruction set of each kernel, as the benchmarks' names say it.
 const char* NomJeu(DemoFondu::Noyau noyau) {
   switch (noyau) {
-    case DemoFondu::Noyau::Octets: return "Portable";
-    case DemoFondu::Noyau::Sse2: return "Sse2";
-    case DemoFondu::Noyau::Avx2: return "Avx2";
-    case DemoFondu::Noyau::Avx512: return "Avx512";
+    case DemoFondu::Noyau::Octets:
+      return "Portable";
+    case DemoFondu::Noyau::Sse2:
+      return "Sse2";
+    case DemoFondu::Noyau::Avx2:
+      return "Avx2";
+    case DemoFondu::Noyau::Avx512:
+      return "Avx512";
   }
   return "?";
 }
@@ -150,7 +154,8 @@ void PassesPireCas(benchmark::State& etat, DemoFondu::Noyau noyau) {
   EnregistreFondu("BM_FonduEcransEgaux", BM_FonduEcransEgaux);
   EnregistreFondu("BM_FonduGrisAleatoires", BM_FonduGrisAleatoires);
   EnregistreFondu("BM_FonduImagesExemple", BM_FonduImagesExemple);
-  for (const auto noyau : {DemoFondu::Noyau::Octets, DemoFondu::Noyau::Sse2, DemoFondu::Noyau::Avx2, DemoFondu::Noyau::Avx512})
+  for (const auto noyau :
+       {DemoFondu::Noyau::Octets, DemoFondu::Noyau::Sse2, DemoFondu::Noyau::Avx2, DemoFondu::Noyau::Avx512})
     benchmark::RegisterBenchmark((std::string("BM_PassesPireCas_") + NomJeu(noyau)).c_str(),
                                  [noyau](benchmark::State& etat) { PassesPireCas(etat, noyau); });
   return true;
@@ -344,7 +349,8 @@ void BM_BorneVolumeImagesExemple(benchmark::State& etat) {
   uint32_t restants[NombrePasses + 1] = {};
   uint64_t volume = 0;
   for (int p = 1; p <= NombrePasses; ++p) {
-    restants[p] = p == 1 ? Blocs : uint32_t(std::count_if(distance.begin(), distance.end(), [&](uint8_t d) { return d >= p; }));
+    restants[p] =
+        p == 1 ? Blocs : uint32_t(std::count_if(distance.begin(), distance.end(), [&](uint8_t d) { return d >= p; }));
     volume += restants[p];
   }
   uint8_t* ecran = AllumeEnMode13(etat);

@@ -19,8 +19,8 @@
 
 namespace {
 
-using DemoFondu::NoyauGris;
 using Banc::TailleEcran;
+using DemoFondu::NoyauGris;
 const char* const NomsNoyaux[] = {"octets", "AVX2", "AVX-512 VBMI"};
 
 // The machine on at host speed, in mode 13h, a random picture on the screen and random colours

@@ -36,8 +36,10 @@ const Photo& LaPhoto() {
     r.Jpeg = r.Dossier / "photo.jpg";
     r.Sortie = r.Dossier / "sortie";
     fs::copy_file(fs::path(FONDU_IMAGES) / "Brume.pcx", r.Dossier / "Brume.pcx");
-    const std::string commande = "convert -seed 4 -size 1000x750 plasma:fractal -resize 4000x3000! "
-                                 "-attenuate 0.3 +noise Gaussian -quality 90 '" + r.Jpeg.string() + "' 2>/dev/null";
+    const std::string commande =
+        "convert -seed 4 -size 1000x750 plasma:fractal -resize 4000x3000! "
+        "-attenuate 0.3 +noise Gaussian -quality 90 '" +
+        r.Jpeg.string() + "' 2>/dev/null";
     r.Faite = std::system(commande.c_str()) == 0;
     return r;
   }();
@@ -51,11 +53,16 @@ void BM_ConversionPhoto12Mpx_ContreDecodageSeul(benchmark::State& etat) {
     return;
   }
   const Banc::Commande decodage{{FONDU_DECODE_SEUL, p.Jpeg.string()}, {}, p.Dossier.string()};
-  const Banc::Commande conversion{{FONDU_PROGRAMME, "--pcx", p.Jpeg.string(), "Brume.pcx", p.Sortie.string()}, {}, p.Dossier.string()};
+  const Banc::Commande conversion{
+      {FONDU_PROGRAMME, "--pcx", p.Jpeg.string(), "Brume.pcx", p.Sortie.string()}, {}, p.Dossier.string()};
   Banc::ContreBase(etat, decodage, 0, conversion, 0);
 }
 BENCHMARK(BM_ConversionPhoto12Mpx_ContreDecodageSeul)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The palette and pixels chosen for the photo's screen, as the converter's RGB gives it.
 void BM_QuantifiePhoto(benchmark::State& etat) {
@@ -65,7 +72,8 @@ void BM_QuantifiePhoto(benchmark::State& etat) {
     return;
   }
   const std::string commande = std::string("'") + fs::path(FONDU_PROGRAMME).parent_path().string() +
-                               "/demofondu-images' < '" + p.Jpeg.string() + "' > '" + (p.Dossier / "photo.rvb").string() + "'";
+                               "/demofondu-images' < '" + p.Jpeg.string() + "' > '" +
+                               (p.Dossier / "photo.rvb").string() + "'";
   std::ifstream f;
   if (std::system(commande.c_str()) == 0) f.open(p.Dossier / "photo.rvb", std::ios::binary);
   const std::string reponse((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

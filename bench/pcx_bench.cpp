@@ -159,9 +159,9 @@ void MontrePcxContrePcxtoppm(benchmark::State& etat, const Image& image) {
   if (!Present(etat, image)) return;
   std::vector<std::string> arguments{FONDU_MONTRE_PCX, image.Nom};
   if (*image.Vesa == '\0') arguments.emplace_back("13");
-  Banc::ContreBase(etat, {{"pcxtoppm", Fichier(image)}, {}, {}}, 0,
-                   {arguments, {"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote", std::string("FONDU_VESA=") + image.Vesa}, {}},
-                   0);
+  Banc::ContreBase(
+      etat, {{"pcxtoppm", Fichier(image)}, {}, {}}, 0,
+      {arguments, {"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote", std::string("FONDU_VESA=") + image.Vesa}, {}}, 0);
   CompteOctets(etat, image);
 }
 
@@ -175,11 +175,10 @@ void Pillow(benchmark::State& etat, const Image& image) {
     etat.SkipWithError("no pipe");
     return;
   }
-  const bool lance = Banc::Lance({{"/usr/bin/python3", FONDU_BENCH_DIR "/pillow_pcx.py", Fichier(image),
-                                   std::to_string(FoisPillow)},
-                                  {},
-                                  {}},
-                                 tube[1]) == 0;
+  const bool lance =
+      Banc::Lance(
+          {{"/usr/bin/python3", FONDU_BENCH_DIR "/pillow_pcx.py", Fichier(image), std::to_string(FoisPillow)}, {}, {}},
+          tube[1]) == 0;
   close(tube[1]);
   std::string texte;
   char morceau[4096];
@@ -203,41 +202,57 @@ const bool Enregistres = [] {
     Image image;
     const char* mode;
     const char* titre;
-  } images[] = {{Plasma8, "Mode0105", "Plasma8"}, {Plasma24, "Mode0118", "Plasma24"},
-                {Aube, "Mode13h", "Aube"}, {Brume, "Mode13h", "Brume"}};
+  } images[] = {{Plasma8, "Mode0105", "Plasma8"},
+                {Plasma24, "Mode0118", "Plasma24"},
+                {Aube, "Mode13h", "Aube"},
+                {Brume, "Mode13h", "Brume"}};
   for (const auto& i : images) {
     const Image image = i.image;
     const std::string titre = i.titre, mode = i.mode;
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode).c_str(),
                                  [image](benchmark::State& e) { Affiche(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_" + mode + "_Froid").c_str(),
                                  [image](benchmark::State& e) { AfficheFroid(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("Pillow_" + titre).c_str(), [image](benchmark::State& e) { Pillow(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FoisPillow);
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(FoisPillow);
     benchmark::RegisterBenchmark(("Processus_MontrePcx_" + titre + "_" + mode).c_str(),
                                  [image](benchmark::State& e) { MontrePcx(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.5);
     benchmark::RegisterBenchmark(("Processus_Pcxtoppm_" + titre).c_str(),
                                  [image](benchmark::State& e) { Pcxtoppm(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.5);
     benchmark::RegisterBenchmark(("Processus_MontrePcx_ContrePcxtoppm_" + titre).c_str(),
                                  [image](benchmark::State& e) { MontrePcxContrePcxtoppm(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(1.0);
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->MinTime(1.0);
     benchmark::RegisterBenchmark(("Processus_Convert_" + titre).c_str(),
                                  [image](benchmark::State& e) { Convert(e, image); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.5);
   }
   for (const auto& [image, nom] : {std::pair{Large8, "Large8"}, std::pair{Large24, "Large24"}}) {
     const Image i = image;
     const std::string titre = nom;
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_Mode13h").c_str(),
                                  [i](benchmark::State& e) { Affiche(e, i); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("AffichePcx_" + titre + "_Mode13h_Colonne319").c_str(),
                                  [i](benchmark::State& e) { Affiche(e, i, 319); })
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
   }
   return true;
 }();

@@ -36,7 +36,8 @@ const Dossiers& LesDossiers() {
 
 const std::vector<std::string> Tete{"FONDU_ECRAN=aucun", "FONDU_VITESSE=hote", "FONDU_ATTENTES=instantanees"};
 
-Banc::Commande Demo(const fs::path& dossier, std::vector<std::string> ajouts = {}, std::vector<std::string> arguments = {}) {
+Banc::Commande Demo(const fs::path& dossier, std::vector<std::string> ajouts = {},
+                    std::vector<std::string> arguments = {}) {
   ajouts.insert(ajouts.begin(), Tete.begin(), Tete.end());
   arguments.insert(arguments.begin(), FONDU_PROGRAMME);
   return {arguments, ajouts, dossier.string()};
@@ -69,11 +70,10 @@ void BM_Processus_Demo_ContrePcxtoppm(benchmark::State& etat) {
 // The same run keeping its three captures (two key waits and the end), cleared after each run.
 void BM_Processus_DemoCaptures_ContreRienStatique(benchmark::State& etat) {
   const fs::path captures = LesDossiers().Captures;
-  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Images, {"FONDU_CAPTURES=" + captures.string()}), 0,
-                   [&] {
-                     std::error_code e;
-                     fs::remove_all(captures, e);
-                   });
+  Banc::ContreBase(etat, RienStatique, 0, Demo(LesDossiers().Images, {"FONDU_CAPTURES=" + captures.string()}), 0, [&] {
+    std::error_code e;
+    fs::remove_all(captures, e);
+  });
 }
 
 // The captures' cost on their own: the same run with its three captures against the run
@@ -108,8 +108,13 @@ void BM_Processus_Film386_ContreSansFilm(benchmark::State& etat) {
       true);
 }
 
-#define FONDU_PAIRES(b) \
-  BENCHMARK(b)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(40)->Repetitions(3)->ReportAggregatesOnly(true)
+#define FONDU_PAIRES(b)               \
+  BENCHMARK(b)                        \
+      ->Unit(benchmark::kMicrosecond) \
+      ->UseManualTime()               \
+      ->Iterations(40)                \
+      ->Repetitions(3)                \
+      ->ReportAggregatesOnly(true)
 FONDU_PAIRES(BM_Processus_SansImages_ContreRienStatique);
 FONDU_PAIRES(BM_Processus_SansImages_ContreRienDynamique);
 FONDU_PAIRES(BM_Processus_Version_ContreRienStatique);

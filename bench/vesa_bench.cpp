@@ -33,11 +33,16 @@ void Demarre(const char* vesa) {
 
 const char* ModeDe(int bits) {
   switch (bits) {
-    case 8: return "mode=0101";
-    case 15: return "mode=0110";
-    case 16: return "mode=0111";
-    case 24: return "mode=0112";
-    default: return "mode=0121";
+    case 8:
+      return "mode=0101";
+    case 15:
+      return "mode=0110";
+    case 16:
+      return "mode=0111";
+    case 24:
+      return "mode=0112";
+    default:
+      return "mode=0121";
   }
 }
 

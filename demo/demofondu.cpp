@@ -27,7 +27,7 @@ int32_t DureeTicks = 0;
 namespace {
 constexpr uint32_t TailleTampon = 64000;
 constexpr uint16_t PauseMs = 2000;
-constexpr double TicksParSeconde = 18.6;  // the demo's own divisor, kept as it reports
+constexpr double TicksParSeconde = 18.6;    // the demo's own divisor, kept as it reports
 constexpr uint32_t TicksParJour = 1573040;  // 1800B0h: where the BIOS restarts the count at midnight
 constexpr Pc::Loin CompteTicks{0x0040, 0x006C};
 constexpr Pc::Loin Ecran{0xA000, 0x0000};

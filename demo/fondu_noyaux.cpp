@@ -21,8 +21,8 @@ static_assert(Taille % Bloc == 0 && Taille > 2 * Bloc && Taille <= 0x10000);
 // The partial lines at both ends of the screen are stepped as whole 64-byte windows in which
 // the bytes of the neighbouring line are given themselves as target, so they keep their value
 // whichever of the two is stepped first: every pixel moves one step a pass. Passes walk the
-// screen forward, the direction the processor's prefetchers follow best. Masques holds 64 bytes of FFh then 64 of 00h: from
-// Masques + Bloc - n, the mask of the first n bytes of a window.
+// screen forward, the direction the processor's prefetchers follow best. Masques holds 64 bytes of FFh then 64 of 00h:
+// from Masques + Bloc - n, the mask of the first n bytes of a window.
 alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -48,7 +48,7 @@ template <class K>
   const uint8_t* masque = Masques + Bloc - tete;  // the first tete bytes of a window
   const uint32_t fin = tete == 0 ? Taille : Taille - (Bloc - tete);
   const uint32_t lignes = tete == 0 ? Lignes : Lignes - 1;  // whole lines
-  if (mobiles.Passes < 256) ++mobiles.Passes;  // from pass 256 on, every block has settled
+  if (mobiles.Passes < 256) ++mobiles.Passes;               // from pass 256 on, every block has settled
   const uint32_t passe = mobiles.Passes;
   uint32_t ecrits = 0;
 
@@ -58,8 +58,10 @@ template <class K>
     uint8_t distances[Lignes];
     uint32_t nombre = 0;
     if (tete != 0) mobiles.Bouts[0] = uint8_t(K::MesurePartielle(ecran, cible, masque, true));
-    for (uint32_t debut = tete; debut != fin; debut += Bloc) distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
-    if (tete != 0) mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
+    for (uint32_t debut = tete; debut != fin; debut += Bloc)
+      distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
+    if (tete != 0)
+      mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
     uint32_t parDistance[256] = {};
     for (uint32_t k = 0; k < lignes; ++k) ++parDistance[distances[k]];
     mobiles.Restants[256] = 0;
@@ -86,7 +88,8 @@ template <class K>
     ecrits = restants;
   }
   if (tete != 0) {
-    if (passe > 1 && mobiles.Bouts[1] >= passe) K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
+    if (passe > 1 && mobiles.Bouts[1] >= passe)
+      K::Partielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false);
     ecrits += uint32_t(mobiles.Bouts[0] >= passe) + uint32_t(mobiles.Bouts[1] >= passe);
   }
   const uint32_t suivante = passe < 256 ? passe + 1 : 256;

@@ -28,9 +28,9 @@ Noyau MeilleurNoyau();
 // keep up to date.
 struct BlocsMobiles {
   static constexpr uint32_t Lignes = Ecran13::TailleEcran / TailleBlocFondu;
-  uint32_t Tete = 0;    // bytes before the screen's first line boundary (0 when it starts on one)
-  uint32_t Passes = 0;  // passes made since ToutMobile
-  uint32_t Nombre = 0;  // blocks the next pass writes (every block before the first pass)
+  uint32_t Tete = 0;      // bytes before the screen's first line boundary (0 when it starts on one)
+  uint32_t Passes = 0;    // passes made since ToutMobile
+  uint32_t Nombre = 0;    // blocks the next pass writes (every block before the first pass)
   uint8_t Bouts[2] = {};  // distances of the partial first and last lines
   // Restants[p]: whole lines of distance p or more; Debuts: their first bytes, farthest first.
   uint16_t Restants[257];

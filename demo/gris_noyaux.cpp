@@ -109,9 +109,12 @@ NoyauGris Meilleur() {
 
 bool NoyauGrisDisponible(NoyauGris noyau) {
   switch (noyau) {
-    case NoyauGris::Octets: return true;
-    case NoyauGris::Avx2: return Processeur::AvecAvx2();
-    case NoyauGris::Vbmi: return Processeur::AvecAvx512Vbmi();
+    case NoyauGris::Octets:
+      return true;
+    case NoyauGris::Avx2:
+      return Processeur::AvecAvx2();
+    case NoyauGris::Vbmi:
+      return Processeur::AvecAvx512Vbmi();
   }
   return false;
 }
@@ -120,10 +123,16 @@ void RemplaceParTable(uint8_t* octets, uint32_t nombre, const uint8_t (&table)[2
   if (!NoyauGrisDisponible(noyau)) noyau = Meilleur();
   switch (noyau) {
 #if FONDU_X86
-    case NoyauGris::Vbmi: RemplaceVbmi(octets, nombre, table); return;
-    case NoyauGris::Avx2: RemplaceAvx2(octets, nombre, table); return;
+    case NoyauGris::Vbmi:
+      RemplaceVbmi(octets, nombre, table);
+      return;
+    case NoyauGris::Avx2:
+      RemplaceAvx2(octets, nombre, table);
+      return;
 #endif
-    default: RemplaceOctets(octets, nombre, table); return;
+    default:
+      RemplaceOctets(octets, nombre, table);
+      return;
   }
 }
 

@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     code = Pc::Principal(argc, argv, &DemoFondu::Execute);
   } catch (const std::bad_alloc&) {
     // The host refused memory (a low ulimit -v, or none left): the machine's own end, in one line.
-    std::fputs("demofondu: the host refused the memory the machine needs (a headless run needs 12 MiB of "
-               "address space, 40 MiB with the largest FONDU_VESA memoire and FONDU_MEMOIRE)\n",
-               stderr);
+    std::fputs(
+        "demofondu: the host refused the memory the machine needs (a headless run needs 12 MiB of "
+        "address space, 40 MiB with the largest FONDU_VESA memoire and FONDU_MEMOIRE)\n",
+        stderr);
   }
   std::exit(code);
 }

@@ -62,8 +62,7 @@ void ErreurFatale(const ChaineCourte& contexte, const ChaineCourte& message) {
   TermineRapport(CodeSortie);
 }
 
-void ErreurFataleDetail(const ChaineCourte& contexte, const ChaineCourte& message,
-                        const ChaineCourte& detail) {
+void ErreurFataleDetail(const ChaineCourte& contexte, const ChaineCourte& message, const ChaineCourte& detail) {
   const Chaine<63> c = contexte;
   const Chaine<76> m = message;
   const Chaine<78> d = detail;

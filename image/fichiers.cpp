@@ -20,8 +20,7 @@ void ExtensionParDefaut(ChaineCourte& nom, const ChaineCourte& extension) {
   nom.Ajoute(ext);
 }
 
-uint8_t OuvreFichier(Pc::Dos::Fichier& fichier, uint8_t mode, ChaineCourte& nom,
-                     const ChaineCourte& extension) {
+uint8_t OuvreFichier(Pc::Dos::Fichier& fichier, uint8_t mode, ChaineCourte& nom, const ChaineCourte& extension) {
   ExtensionParDefaut(nom, Chaine<4>(extension));
   Pc::Dos::Assigne(fichier, nom);
   Pc::Dos::FixeModeOuverture(mode);
@@ -30,21 +29,36 @@ uint8_t OuvreFichier(Pc::Dos::Fichier& fichier, uint8_t mode, ChaineCourte& nom,
 
 ChaineCourte TexteErreurDos(uint8_t code) {
   switch (code) {
-    case 0: return "Aucune erreur !"_cp437;
-    case 2: return "Fichier introuvable"_cp437;
-    case 3: return "Chemin ou partie du chemin introuvable"_cp437;
-    case 5: return "Accès refusé (protection contre écriture, par exemple)"_cp437;
-    case 8: return "Mémoire insuffisante (pour charger le fichier en mémoire)"_cp437;
-    case 15: return "L'unité de disque indiquée est incorrecte"_cp437;
-    case 16: return "Suppression du répertoire courant interdite"_cp437;
-    case 18: return "Plus de fichier (Recherche terminée)"_cp437;
-    case 100: return "Lecture dans un fichier hors de ses limites"_cp437;
-    case 150: return "Fichier déjà ouvert (par une application Windows ?)"_cp437;
-    case 152: return "Unité de disque non prête ou occupée (aucun CD-Rom dans le lecteur?)"_cp437;
-    case 160: return "Erreur d'écriture (support physique endomagé)"_cp437;
-    case 161: return "Erreur de lecture (support physique endomagé)"_cp437;
-    case 162: return "Lecteur (de disquette) occupé ou inaccessible"_cp437;
-    default: break;
+    case 0:
+      return "Aucune erreur !"_cp437;
+    case 2:
+      return "Fichier introuvable"_cp437;
+    case 3:
+      return "Chemin ou partie du chemin introuvable"_cp437;
+    case 5:
+      return "Accès refusé (protection contre écriture, par exemple)"_cp437;
+    case 8:
+      return "Mémoire insuffisante (pour charger le fichier en mémoire)"_cp437;
+    case 15:
+      return "L'unité de disque indiquée est incorrecte"_cp437;
+    case 16:
+      return "Suppression du répertoire courant interdite"_cp437;
+    case 18:
+      return "Plus de fichier (Recherche terminée)"_cp437;
+    case 100:
+      return "Lecture dans un fichier hors de ses limites"_cp437;
+    case 150:
+      return "Fichier déjà ouvert (par une application Windows ?)"_cp437;
+    case 152:
+      return "Unité de disque non prête ou occupée (aucun CD-Rom dans le lecteur?)"_cp437;
+    case 160:
+      return "Erreur d'écriture (support physique endomagé)"_cp437;
+    case 161:
+      return "Erreur de lecture (support physique endomagé)"_cp437;
+    case 162:
+      return "Lecteur (de disquette) occupé ou inaccessible"_cp437;
+    default:
+      break;
   }
   char chiffres[3];
   int n = 0;

@@ -11,8 +11,7 @@ void Demarre();
 // Adds the default extension (its first 4 characters) when the name has none, stores mode in
 // the runtime's file-open mode (kept for every later open) and opens the existing file.
 // Returns 0 or the DOS error code of the open; never stops.
-uint8_t OuvreFichier(Pc::Dos::Fichier& fichier, uint8_t mode, ChaineCourte& nom,
-                     const ChaineCourte& extension);
+uint8_t OuvreFichier(Pc::Dos::Fichier& fichier, uint8_t mode, ChaineCourte& nom, const ChaineCourte& extension);
 // Appends the extension when the last part of the name (after the last backslash) has no dot.
 void ExtensionParDefaut(ChaineCourte& nom, const ChaineCourte& extension);
 ChaineCourte TexteErreurDos(uint8_t code);

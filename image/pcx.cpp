@@ -32,15 +32,15 @@ uint8_t Flux[TailleLigneImage];
 
 // Where a picture goes and how its rows are read, as the header and the screen give them.
 struct Geometrie {
-  uint32_t Plans;        // 1 at 8 bits a pixel, 3 at 24
-  uint32_t Largeur;      // W: the picture's width made even
-  uint32_t Longueur;     // samples of one plane line in the stream
-  uint32_t Gardes;       // samples of a plane line that make pixels; the pixels past them are 0
-  uint32_t Utiles;       // samples of a plane line the writer reads: the rest is only counted
-  uint16_t Colonne;      // the top-left pixel's place on the screen
+  uint32_t Plans;     // 1 at 8 bits a pixel, 3 at 24
+  uint32_t Largeur;   // W: the picture's width made even
+  uint32_t Longueur;  // samples of one plane line in the stream
+  uint32_t Gardes;    // samples of a plane line that make pixels; the pixels past them are 0
+  uint32_t Utiles;    // samples of a plane line the writer reads: the rest is only counted
+  uint16_t Colonne;   // the top-left pixel's place on the screen
   uint16_t Ligne;
-  uint32_t Visibles;     // pixels of a row on the screen
-  uint32_t Rangees;      // rows on the screen; decoding stops after the last
+  uint32_t Visibles;  // pixels of a row on the screen
+  uint32_t Rangees;   // rows on the screen; decoding stops after the last
 };
 
 // What is left of a run the last stretch of samples stopped inside, and its value: the next
@@ -144,10 +144,10 @@ Geometrie CalculeGeometrie(int16_t x, int16_t y, uint8_t profondeur, const Chain
   Geometrie g{};
   // The picture spans Xmin..Xmax and Ymin..Ymax; a header whose minimum passes its maximum is
   // taken to start at 0. The row width W is the picture's width made even.
-  const uint32_t largeurImage = EntetePcx.Xmin <= EntetePcx.Xmax ? uint32_t(EntetePcx.Xmax) - EntetePcx.Xmin + 1
-                                                                  : uint32_t(EntetePcx.Xmax) + 1;
-  const uint32_t rangees = EntetePcx.Ymin <= EntetePcx.Ymax ? uint32_t(EntetePcx.Ymax) - EntetePcx.Ymin + 1
-                                                             : uint32_t(EntetePcx.Ymax) + 1;
+  const uint32_t largeurImage =
+      EntetePcx.Xmin <= EntetePcx.Xmax ? uint32_t(EntetePcx.Xmax) - EntetePcx.Xmin + 1 : uint32_t(EntetePcx.Xmax) + 1;
+  const uint32_t rangees =
+      EntetePcx.Ymin <= EntetePcx.Ymax ? uint32_t(EntetePcx.Ymax) - EntetePcx.Ymin + 1 : uint32_t(EntetePcx.Ymax) + 1;
   const uint32_t derniere = rangees - 1;  // the last row's offset, and the vertical centring term
   g.Largeur = (largeurImage + 1) & ~1u;
   // A row must fit the line buffer whole, both as the decoder fills it and as the writer reads
@@ -258,8 +258,7 @@ void AfficheRangees(const Geometrie& g) {
   for (uint32_t k = 0; k < g.Rangees; ++k) {
     DecodeRangee(g, vectoriel);
     pris = CompteRangee(pris, g.Plans * g.Longueur);
-    Vesa2::EcritBlocVesa(g.Colonne, static_cast<uint16_t>(g.Ligne + k), static_cast<uint16_t>(g.Visibles),
-                         LigneImage);
+    Vesa2::EcritBlocVesa(g.Colonne, static_cast<uint16_t>(g.Ligne + k), static_cast<uint16_t>(g.Visibles), LigneImage);
   }
 }
 

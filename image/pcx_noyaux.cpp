@@ -26,9 +26,7 @@ alignas(16) constexpr Masque Masques[3][3] = {
     {FaitMasque(2, 0), FaitMasque(2, 1), FaitMasque(2, 2)},
 };
 
-FONDU_CIBLE_SSSE3 __m128i Charge(const Masque& m) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(m.data()));
-}
+FONDU_CIBLE_SSSE3 __m128i Charge(const Masque& m) { return _mm_load_si128(reinterpret_cast<const __m128i*>(m.data())); }
 
 }  // namespace
 
@@ -44,8 +42,9 @@ FONDU_CIBLE_SSSE3 uint32_t EntrelaceSsse3(const uint8_t* rouge, const uint8_t* v
     const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rouge + i));
     auto* sortie = reinterpret_cast<__m128i*>(pixels + 3 * i);
     for (int v = 0; v < 3; ++v)
-      _mm_storeu_si128(sortie + v, _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b, m[v][0]), _mm_shuffle_epi8(g, m[v][1])),
-                                                _mm_shuffle_epi8(r, m[v][2])));
+      _mm_storeu_si128(sortie + v,
+                       _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b, m[v][0]), _mm_shuffle_epi8(g, m[v][1])),
+                                    _mm_shuffle_epi8(r, m[v][2])));
   }
   return i;
 }

@@ -34,7 +34,8 @@ std::optional<Arguments> LitArguments(int argc, const char* const* argv, std::st
     } else if (options && argument == "--pcx") {
       a.Pcx = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      erreur = Cite(argument) + " is no option: expected --help, --version, --pcx or two pictures (demofondu --help "
+      erreur = Cite(argument) +
+               " is no option: expected --help, --version, --pcx or two pictures (demofondu --help "
                "says more; a picture whose name starts with - comes after --)";
       return std::nullopt;
     } else {

@@ -7,9 +7,9 @@
 namespace Pc {
 
 struct Arguments {
-  bool Aide = false;     // -h, --help
-  bool Version = false;  // --version
-  bool Pcx = false;      // --pcx: write the two converted pictures, run nothing
+  bool Aide = false;                // -h, --help
+  bool Version = false;             // --version
+  bool Pcx = false;                 // --pcx: write the two converted pictures, run nothing
   std::vector<std::string> Images;  // PHOTO1 (the morph's end) and PHOTO2 (its start), or none
   std::string Dossier = ".";        // --pcx's FOLDER
 };

@@ -61,9 +61,14 @@ void Interruption(uint8_t numero, Registres& r) {
       else
         Bios::Int10(r);
       break;
-    case 0x15: Bios::Int15(r); break;
-    case 0x16: Bios::Int16(r); break;
-    default: break;  // no other service is wired: the call returns with registers unchanged
+    case 0x15:
+      Bios::Int15(r);
+      break;
+    case 0x16:
+      Bios::Int16(r);
+      break;
+    default:
+      break;  // no other service is wired: the call returns with registers unchanged
   }
 }
 

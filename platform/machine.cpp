@@ -163,13 +163,14 @@ namespace {
 // The film must never be written over a picture given as an argument: said naming which of the
 // two it is (the start's preparation refuses every other destination that is an input).
 bool DestinationLue(const char* film, const Images::Image& aube, const Images::Image& brume, std::string& erreur) {
-  struct stat s{};
+  struct stat s {};
   if (film == nullptr || *film == '\0' || stat(film, &s) != 0) return false;
   const Images::Image* images[] = {&aube, &brume};
   for (int i = 0; i < 2; ++i)
     if (uint64_t(s.st_dev) == images[i]->Peripherique && uint64_t(s.st_ino) == images[i]->Inode) {
-      erreur = Refus("FONDU_FILM", film, std::string("a file that is none of the pictures the run reads (this one is ") +
-                                             (i == 0 ? "PHOTO1" : "PHOTO2") + ")");
+      erreur = Refus("FONDU_FILM", film,
+                     std::string("a file that is none of the pictures the run reads (this one is ") +
+                         (i == 0 ? "PHOTO1" : "PHOTO2") + ")");
       return true;
     }
   return false;
@@ -241,7 +242,8 @@ int Demarre(int argc, char** argv, void (*programme)()) {
   if (!sansFenetre) PasseAuProgrammeFenetre(argv);
   Signaux::Installe();
   // Said by the program that runs, once: the one handing the run on never gets here.
-  for (const std::string& ligne : ListeReglagesInconnus(environ)) std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
+  for (const std::string& ligne : ListeReglagesInconnus(environ))
+    std::fprintf(stderr, "demofondu: %s\n", ligne.c_str());
   if (!a->Images.empty()) {
     try {
       if (!PrepareImages(*a, aube, brume)) return 255;

@@ -94,19 +94,18 @@ std::optional<Touche> ToucheNommee(const std::string& nom) {
   }
   // The French names, and the English ones of the same keys.
   static const std::map<std::string, Touche> noms = {
-      {"entree", {0x1C, 0x0D}}, {"espace", {0x39, 0x20}},    {"echap", {0x01, 0x1B}},
-      {"tab", {0x0F, 0x09}},    {"retour", {0x0E, 0x08}},    {"virgule", {0x33, 0x2C}},
-      {"haut", {0x48, 0x00}},   {"bas", {0x50, 0x00}},       {"gauche", {0x4B, 0x00}},
-      {"droite", {0x4D, 0x00}}, {"f11", {0x85, 0x00}},       {"f12", {0x86, 0x00}},
-      {"enter", {0x1C, 0x0D}},  {"space", {0x39, 0x20}},     {"escape", {0x01, 0x1B}},
-      {"comma", {0x33, 0x2C}},  {"backspace", {0x0E, 0x08}}, {"up", {0x48, 0x00}},
-      {"down", {0x50, 0x00}},   {"left", {0x4B, 0x00}},      {"right", {0x4D, 0x00}}};
+      {"entree", {0x1C, 0x0D}},    {"espace", {0x39, 0x20}},  {"echap", {0x01, 0x1B}},  {"tab", {0x0F, 0x09}},
+      {"retour", {0x0E, 0x08}},    {"virgule", {0x33, 0x2C}}, {"haut", {0x48, 0x00}},   {"bas", {0x50, 0x00}},
+      {"gauche", {0x4B, 0x00}},    {"droite", {0x4D, 0x00}},  {"f11", {0x85, 0x00}},    {"f12", {0x86, 0x00}},
+      {"enter", {0x1C, 0x0D}},     {"space", {0x39, 0x20}},   {"escape", {0x01, 0x1B}}, {"comma", {0x33, 0x2C}},
+      {"backspace", {0x0E, 0x08}}, {"up", {0x48, 0x00}},      {"down", {0x50, 0x00}},   {"left", {0x4B, 0x00}},
+      {"right", {0x4D, 0x00}}};
   const std::string m = Minuscules(SansAccents(nom));
   if (auto it = noms.find(m); it != noms.end()) return it->second;
   if (m.size() >= 2 && m[0] == 'f') {
     const std::string n = m.substr(1);
-    if (n == "1" || n == "2" || n == "3" || n == "4" || n == "5" || n == "6" || n == "7" ||
-        n == "8" || n == "9" || n == "10")
+    if (n == "1" || n == "2" || n == "3" || n == "4" || n == "5" || n == "6" || n == "7" || n == "8" || n == "9" ||
+        n == "10")
       return Touche{uint8_t(0x3A + std::stoi(n)), 0x00};
   }
   return std::nullopt;
@@ -148,8 +147,8 @@ bool Parmi(const std::string& valeur, T& champ, const std::pair<const char*, T> 
 }
 
 bool LitEcran(const std::string& v, Reglages& r, Contexte& c, std::string& detail) {
-  static const std::pair<const char*, bool> mots[] = {{"fenetre", true}, {"aucun", false},
-                                                       {"window", true},  {"none", false}};
+  static const std::pair<const char*, bool> mots[] = {
+      {"fenetre", true}, {"aucun", false}, {"window", true}, {"none", false}};
   if (!Parmi(v, r.Fenetre, mots)) return false;
   if (r.Fenetre && !c.FenetrePossible) {
     detail = "'aucun' or 'none' here: no window can be opened (" + std::string(c.SansFenetre) + ")";
@@ -188,8 +187,8 @@ bool LitCaptures(const std::string& v, Reglages& r, Contexte&, std::string&) {
 }
 
 bool LitAttentes(const std::string& v, Reglages& r, Contexte& c, std::string&) {
-  static const std::pair<const char*, bool> mots[] = {{"reelles", false}, {"instantanees", true},
-                                                       {"real", false},    {"instant", true}};
+  static const std::pair<const char*, bool> mots[] = {
+      {"reelles", false}, {"instantanees", true}, {"real", false}, {"instant", true}};
   c.AttentesDonnees = true;
   return Parmi(v, r.AttentesInstantanees, mots);
 }
@@ -215,9 +214,10 @@ bool LitVesa(const std::string& v, Reglages& r, Contexte&, std::string& detail) 
 }
 
 bool LitVitesse(const std::string& v, Reglages& r, Contexte&, std::string&) {
-  static const std::pair<const char*, Cadence::Vitesse> mots[] = {
-      {"386", Cadence::Vitesse::Pc386}, {"486", Cadence::Vitesse::Pc486}, {"hote", Cadence::Vitesse::Hote},
-      {"host", Cadence::Vitesse::Hote}};
+  static const std::pair<const char*, Cadence::Vitesse> mots[] = {{"386", Cadence::Vitesse::Pc386},
+                                                                  {"486", Cadence::Vitesse::Pc486},
+                                                                  {"hote", Cadence::Vitesse::Hote},
+                                                                  {"host", Cadence::Vitesse::Hote}};
   return Parmi(v, r.Vitesse, mots);
 }
 
@@ -249,8 +249,8 @@ const Reglage Table[] = {
      LitAttentes},
     {"FONDU_MEMOIRE", "FONDU_MEMORY", "the DOS heap's size", "a heap size in bytes, decimal, from 0 to 16777216",
      "520000", LitMemoire},
-    {"FONDU_SORTIE", "FONDU_OUTPUT", "standard output in UTF-8, or as the DOS bytes",
-     "'utf8' (or 'utf-8') or 'cp437'", "utf8", LitSortie},
+    {"FONDU_SORTIE", "FONDU_OUTPUT", "standard output in UTF-8, or as the DOS bytes", "'utf8' (or 'utf-8') or 'cp437'",
+     "utf8", LitSortie},
     {"FONDU_VESA", "FONDU_VESA", "the VESA card",
      "key=value items separated by ';' (version, modes, mode, position, granularite, fenetreA, "
      "fenetreB, fonction, memoire, statutNN, statut01.MMMM, attributs.MMMM)",
@@ -264,9 +264,8 @@ const Reglage Table[] = {
 
 }  // namespace
 
-std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
-                                    bool fenetrePossible, std::string& erreur,
-                                    std::string_view sansFenetre) {
+std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit, bool fenetrePossible,
+                                    std::string& erreur, std::string_view sansFenetre) {
   Reglages r;
   Contexte c{fenetrePossible, sansFenetre};
   r.Fenetre = fenetrePossible;

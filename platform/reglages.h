@@ -14,15 +14,15 @@
 namespace Pc {
 
 struct Reglages {
-  bool Fenetre = false;           // FONDU_ECRAN: fenetre / aucun
-  bool AspectCarre = false;       // FONDU_ASPECT: carre / 4:3
-  std::vector<Touche> Touches;    // FONDU_TOUCHES
-  std::string Captures;           // FONDU_CAPTURES, empty: none
+  bool Fenetre = false;              // FONDU_ECRAN: fenetre / aucun
+  bool AspectCarre = false;          // FONDU_ASPECT: carre / 4:3
+  std::vector<Touche> Touches;       // FONDU_TOUCHES
+  std::string Captures;              // FONDU_CAPTURES, empty: none
   bool AttentesInstantanees = true;  // FONDU_ATTENTES
-  uint32_t Memoire = 520000;      // FONDU_MEMOIRE, heap bytes
-  bool SortieCp437 = false;       // FONDU_SORTIE
-  Vesa::Carte Vesa;               // FONDU_VESA, read: the card it describes
-  std::string Film;               // FONDU_FILM, a GIF file to write; empty: none
+  uint32_t Memoire = 520000;         // FONDU_MEMOIRE, heap bytes
+  bool SortieCp437 = false;          // FONDU_SORTIE
+  Vesa::Carte Vesa;                  // FONDU_VESA, read: the card it describes
+  std::string Film;                  // FONDU_FILM, a GIF file to write; empty: none
   // FONDU_VITESSE. LitReglages gives 386 when it is not set; a machine powered on from code
   // (tests, benchmarks) runs at host speed unless it asks for a pace.
   Cadence::Vitesse Vitesse = Cadence::Vitesse::Hote;
@@ -33,8 +33,8 @@ struct Reglages {
 // counts as unset. On a bad value returns nothing and puts the one-line message in erreur. fenetrePossible: built
 // with the window and a display is reachable (decides the defaults of FONDU_ECRAN and
 // FONDU_ATTENTES); sansFenetre: why not, for the refusal of FONDU_ECRAN=fenetre.
-std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit,
-                                    bool fenetrePossible, std::string& erreur,
+std::optional<Reglages> LitReglages(const std::function<const char*(const char*)>& lit, bool fenetrePossible,
+                                    std::string& erreur,
                                     std::string_view sansFenetre = "built without SDL2 or no display reachable");
 
 // The settings for --help: each as "  VARIABLE: what it is for", then what it accepts and its

@@ -69,15 +69,13 @@ int LongueurLigne(const ChaineCourte& texte, int x) {
 }  // namespace
 
 void EcritGraphique(int16_t x, int16_t y, ChaineCourte texte, uint8_t couleur) {
-  const Dessin dessin{Pc::Acces(EcranVideo, TailleEcran), Pc::Acces(Police::PoliceBios, TaillePolice),
-                      couleur};
+  const Dessin dessin{Pc::Acces(EcranVideo, TailleEcran), Pc::Acces(Police::PoliceBios, TaillePolice), couleur};
   // int: a long text keeps going down past row 199 (clipped) without wrapping round.
   int rangee = y;
   if (y < 0) {
     const int longueur = int(texte.Taille());
-    rangee = (x < 0 && longueur > CapaciteCentree)
-                 ? (Hauteur - TailleCaractere * (longueur / CapaciteCentree)) / 2
-                 : RangeeAutomatique;
+    rangee = (x < 0 && longueur > CapaciteCentree) ? (Hauteur - TailleCaractere * (longueur / CapaciteCentree)) / 2
+                                                   : RangeeAutomatique;
   }
   while (!texte.Vide()) {
     std::size_t n = std::size_t(LongueurLigne(texte, x));

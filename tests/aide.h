@@ -212,7 +212,6 @@ inline void CopieImages(const fs::path& dossier) {
     fs::copy_file(fs::path(FONDU_IMAGES) / nom, dossier / nom, fs::copy_options::overwrite_existing);
 }
 
-
 // Runs f, which must end the process; returns the exit code, or -1 when f returned.
 template <class F>
 int CodeFin(F&& f) {

@@ -93,8 +93,8 @@ TEST(Bords, HelpThatCannotBeWrittenSaysWhyInOneLine) {
              {"--version", ">&- 2>erreurs", "Bad file descriptor"}};
   for (const auto& c : cas) {
     EXPECT_EQ(LanceShell(dossier.Chemin, "", "", c.redirections, c.argument), 255) << c.argument << c.redirections;
-    EXPECT_EQ(Aide::Lit(dossier / "erreurs"), std::string("demofondu: ") + c.argument +
-                                                  " could not be written to standard output: " + c.raison + "\n");
+    EXPECT_EQ(Aide::Lit(dossier / "erreurs"),
+              std::string("demofondu: ") + c.argument + " could not be written to standard output: " + c.raison + "\n");
   }
   for (const bool ignore : {false, true}) {
     // A pipe whose reader is gone before the program writes: no race with a reader that leaves.
@@ -201,9 +201,9 @@ TEST(Bords, PathsInTheMachinesLinesAreQuotedAndEscaped) {
   for (std::size_t i = 0; (i = r.Erreurs.find('\n', i)) != std::string::npos; ++i) ++lignes;
   // Three captures and the film lost, one line each.
   EXPECT_EQ(lignes, 4u) << r.Erreurs;
-  for (const std::string& perdu : {"capture '" + cite + "/001-touche' could not be written",
-                                  "capture '" + cite + "/003-fin' could not be written",
-                                  "the film '" + cite + "/film.gif' could not be written"})
+  for (const std::string& perdu :
+       {"capture '" + cite + "/001-touche' could not be written", "capture '" + cite + "/003-fin' could not be written",
+        "the film '" + cite + "/film.gif' could not be written"})
     EXPECT_NE(r.Erreurs.find(perdu), std::string::npos) << perdu << "\n" << r.Erreurs;
 }
 
@@ -220,8 +220,11 @@ TEST(Bords, RefusalLinesAreBounded) {
       {"FONDU_VESA", "version=1;" + long_ + "=1", "'" + std::string(60, 'k') + "...' is none of them"},
       {"FONDU_VESA", "modes=" + long_, "'" + std::string(60, 'k') + "...' is not one"},
       {"FONDU_VESA", "version=1;version=1;" + controle, "'version' is given twice"},
-      {"FONDU_VESA", controle + "=1", "'" + std::string("\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b"
-                                                        "\\x1b\\x1b\\x1b") + "...' is none of them"},
+      {"FONDU_VESA", controle + "=1",
+       "'" +
+           std::string("\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b\\x1b"
+                       "\\x1b\\x1b\\x1b") +
+           "...' is none of them"},
       {"FONDU_TOUCHES", "Entree," + long_, "'" + std::string(60, 'k') + "...' is not one"},
       {"FONDU_TOUCHES", controle, "' is not one"},
       {"FONDU_MEMOIRE", controle, "FONDU_MEMOIRE='\\x1b"},
@@ -295,7 +298,8 @@ TEST(Bords, ASmallAddressSpaceStillAnswersAndARefusedRunSaysSo) {
         << c.reglages;
     const std::string lignes = Aide::Lit(dossier / "erreurs");
     EXPECT_EQ(lignes.rfind(c.debut, 0), 0u) << c.reglages << ": " << lignes;
-    EXPECT_NE(lignes.find("cannot start here: it ended with code 127"), std::string::npos) << c.reglages << ": " << lignes;
+    EXPECT_NE(lignes.find("cannot start here: it ended with code 127"), std::string::npos)
+        << c.reglages << ": " << lignes;
     EXPECT_EQ(lignes.find('\n'), lignes.size() - 1) << c.reglages << ": " << lignes;
     EXPECT_TRUE(LignesImprimables(lignes)) << lignes;
     if (c.code == 0) {
@@ -313,9 +317,9 @@ TEST(Bords, DisplaysNobodySeesAndMissingServers) {
   EXPECT_EQ(LanceShell(dossier.Chemin, "", "SDL_VIDEODRIVER=evdev timeout 60", ">sortie 2>erreurs"), 0)
       << Aide::Lit(dossier / "erreurs");
   EXPECT_TRUE(std::regex_match(Aide::Lit(dossier / "sortie"), std::regex("Durée : [0-9]+\\.[0-9]{2}s\n")));
-  EXPECT_EQ(LanceShell(dossier.Chemin, "", "SDL_VIDEODRIVER=wayland FONDU_ECRAN=fenetre timeout 60",
-                       ">sortie 2>erreurs"),
-            255);
+  EXPECT_EQ(
+      LanceShell(dossier.Chemin, "", "SDL_VIDEODRIVER=wayland FONDU_ECRAN=fenetre timeout 60", ">sortie 2>erreurs"),
+      255);
   const std::string erreurs = Aide::Lit(dossier / "erreurs");
   EXPECT_EQ(erreurs.rfind("demofondu: FONDU_ECRAN='fenetre' is not usable", 0), 0u) << erreurs;
   EXPECT_EQ(erreurs.find('\n'), erreurs.size() - 1) << erreurs;

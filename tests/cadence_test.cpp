@@ -49,16 +49,44 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
   std::ofstream("BLOC.DAT", std::ios::binary) << std::string(65536, 'x');
   std::vector<uint8_t> tampon(65536);
   const Acces acces[] = {
-      {"video byte read", [] { Pc::LitOctet({0xA000, 0x1234}); }, 1000, 1350, 435},
-      {"video byte write", [] { Pc::EcritOctet({0xA000, 0x1234}, 7); }, 1000, 930, 210},
-      {"text screen word read", [] { Pc::LitMot({0xB800, 0x0010}); }, 1000, 1350, 435},
-      {"text screen word write", [] { Pc::EcritMot({0xB800, 0x0010}, 0x0741); }, 1000, 930, 210},
+      {"video byte read",
+       [] {
+         Pc::LitOctet({0xA000, 0x1234});
+       },
+       1000, 1350, 435},
+      {"video byte write",
+       [] {
+         Pc::EcritOctet({0xA000, 0x1234}, 7);
+       },
+       1000, 930, 210},
+      {"text screen word read",
+       [] {
+         Pc::LitMot({0xB800, 0x0010});
+       },
+       1000, 1350, 435},
+      {"text screen word write",
+       [] {
+         Pc::EcritMot({0xB800, 0x0010}, 0x0741);
+       },
+       1000, 930, 210},
       // Two transfers on the 16-bit ISA bus, one on the 32-bit local bus.
-      {"video double read", [] { Pc::LitDouble({0xA000, 0x0100}); }, 1000, 2700, 435},
+      {"video double read",
+       [] {
+         Pc::LitDouble({0xA000, 0x0100});
+       },
+       1000, 2700, 435},
       // The program's own work, in each processor's clocks: 30 ns a clock at 33 MHz, 15 at 66.
       {"reported work", [] { Pc::Calcule({.Sur386 = 100, .Sur486 = 40}); }, 1000, 3000, 600},
-      {"RAM byte read", [] { Pc::LitOctet({0x2000, 0x0010}); }, 1000, 0, 0},
-      {"RAM byte write", [] { Pc::EcritOctet({0x2000, 0x0010}, 1); }, 1000, 0, 0},
+      {"RAM byte read",
+       [] {
+         Pc::LitOctet({0x2000, 0x0010});
+       },
+       1000, 0, 0},
+      {"RAM byte write",
+       [] {
+         Pc::EcritOctet({0x2000, 0x0010}, 1);
+       },
+       1000, 0, 0},
       {"DAC data port write", [] { Pc::EcritPort(0x3C9, 5); }, 1000, 1100, 400},
       {"retrace status read", [] { Pc::LitPort(0x3DA); }, 1000, 1100, 400},
       {"CRTC word write", [] { Pc::EcritPortMot(0x3D4, 0x000E); }, 500, 1100, 400},
@@ -83,8 +111,7 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
       const uint64_t avant = Pc::Horloge::Maintenant();
       for (int i = 0; i < a.Fois; ++i) a.Fait();
       const uint64_t ecoule = Pc::Horloge::Maintenant() - avant;
-      const uint64_t attendu =
-          vitesse == Vitesse::Pc386 ? a.Micros386 : vitesse == Vitesse::Pc486 ? a.Micros486 : 0;
+      const uint64_t attendu = vitesse == Vitesse::Pc386 ? a.Micros386 : vitesse == Vitesse::Pc486 ? a.Micros486 : 0;
       // At host speed nothing is charged; repeated polls of 3DAh move the clock from one change
       // of the retrace to the next instead (the machine's tests look at that).
       if (vitesse == Vitesse::Hote && std::string_view(a.Nom) == "retrace status read")
@@ -335,8 +362,8 @@ TEST_F(FramesPaced, APictureIsShownBeingDrawnRowByRowBeforeItsPaletteArrives) {
                                       image.Ecran.begin() + faites * 320))
       ++faites;
     if (faites == 200) continue;
-    EXPECT_TRUE(std::all_of(image.Ecran.begin() + (faites + 1) * 320, image.Ecran.end(),
-                            [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(image.Ecran.begin() + (faites + 1) * 320, image.Ecran.end(), [](uint8_t v) { return v == 0; }));
     EXPECT_GE(faites, rangees);
     rangees = faites;
     ++partielles;

@@ -51,9 +51,8 @@ bool EcritPngAparte(const std::string& chemin, const Pc::Rendu::Image& image) {
 class Captures : public ::testing::Test {
  protected:
   void SetUp() override {
-    dossier_ = fs::temp_directory_path() /
-               ("fondu-captures-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dossier_ = fs::temp_directory_path() / ("fondu-captures-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dossier_);
     Allume(dossier_ / "sous" / "dossier");
   }
@@ -119,7 +118,8 @@ TEST_F(Captures, TextModeGivesTheVgaPictureAndTheRawScreen) {
   EXPECT_EQ(PNG_COLOR_TYPE_PALETTE, indexee.TypeCouleur);
   EXPECT_EQ(4, indexee.Profondeur);
   ASSERT_EQ(16u, indexee.Palette.size());
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(0, std::memcmp(indexee.Palette[std::size_t(i)].data(), Pc::Rendu::CouleursTexte[i], 3)) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(0, std::memcmp(indexee.Palette[std::size_t(i)].data(), Pc::Rendu::CouleursTexte[i], 3)) << i;
   const Png png = LitPng(Captures_() / "001-fin.png", true);
   ASSERT_TRUE(png.Lu);
   ASSERT_EQ(720, png.Largeur);
@@ -198,7 +198,9 @@ TEST_F(Captures, AScreenCapturedAgainUnchangedIsTheSameFile) {
 TEST_F(Captures, DirectColourModeIsRgbOfTheModesSize) {
   Pc::Video::FixeMode({0x10F, Pc::Video::Genre::Graphique, 320, 200, 24});
   uint8_t* m = Pc::Video::Memoire();
-  m[0] = 0x10; m[1] = 0x20; m[2] = 0x30;  // blue, green, red
+  m[0] = 0x10;
+  m[1] = 0x20;
+  m[2] = 0x30;  // blue, green, red
   Pc::Captures::Prend("touche");
   const Png png = LitPng(Captures_() / "001-touche.png");
   ASSERT_TRUE(png.Lu);
@@ -271,7 +273,8 @@ TEST_F(Captures, PlantedLinksAreLeftAlone) {
 // A folder of about longueur bytes under base, of parts of octet repeated; made.
 fs::path DossierLong(const fs::path& base, std::size_t longueur, char octet) {
   fs::path p = base;
-  while (p.string().size() + 2 < longueur) p /= std::string(std::min<std::size_t>(longueur - p.string().size() - 1, 200), octet);
+  while (p.string().size() + 2 < longueur)
+    p /= std::string(std::min<std::size_t>(longueur - p.string().size() - 1, 200), octet);
   fs::create_directories(p);
   return p;
 }

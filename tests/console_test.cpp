@@ -106,9 +106,15 @@ TEST_F(ConsoleTest, WritesFromACursorMoveItAndWrapAsTheBiosDoes) {
     }
 
     switch (c.operation) {
-      case Operation::Ecrit: Console::Ecrit(ChaineCourte(t)); break;
-      case Operation::EcritCouleur: Console::EcritCouleur(ChaineCourte(t), attribut); break;
-      case Operation::EcritLigne: Console::EcritLigne(ChaineCourte(t)); break;
+      case Operation::Ecrit:
+        Console::Ecrit(ChaineCourte(t));
+        break;
+      case Operation::EcritCouleur:
+        Console::EcritCouleur(ChaineCourte(t), attribut);
+        break;
+      case Operation::EcritLigne:
+        Console::EcritLigne(ChaineCourte(t));
+        break;
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Ecran()), 4000),
               attendu.substr(std::size_t(c.defilements) * 160, 4000));

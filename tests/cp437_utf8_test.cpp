@@ -15,10 +15,12 @@ struct Cas {
 
 TEST(Cp437EnUtf8, ConvertsEveryKindOfByte) {
   const Cas cas[] = {
-      {"Dur\x82" "e : 1.23s", false, "Durée : 1.23s"},
+      {"Dur\x82"
+       "e : 1.23s",
+       false, "Durée : 1.23s"},
       {"\x85\x8A\x88\x87", false, "àèêç"},
-      {"\xC0\xC4\xDB", false, "└─█"},      // line graphics
-      {"\x01\x7F", false, "☺⌂"},           // the VGA's glyphs for control codes
+      {"\xC0\xC4\xDB", false, "└─█"},          // line graphics
+      {"\x01\x7F", false, "☺⌂"},               // the VGA's glyphs for control codes
       {std::string("a\0b", 3), false, "a b"},  // 00h shows blank
       {"\xFF", false, "\xC2\xA0"},
       {"\xE0\xE1", false, "αß"},
@@ -36,9 +38,12 @@ TEST(Cp437EnUtf8, EveryByteRoundTripsThroughTheTable) {
     // Decode the UTF-8 back and find the byte again.
     char32_t c = 0;
     const auto o = static_cast<unsigned char>(u[0]);
-    if (o < 0x80) c = o;
-    else if ((o & 0xE0) == 0xC0) c = char32_t((o & 0x1F) << 6 | (u[1] & 0x3F));
-    else c = char32_t((o & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+    if (o < 0x80)
+      c = o;
+    else if ((o & 0xE0) == 0xC0)
+      c = char32_t((o & 0x1F) << 6 | (u[1] & 0x3F));
+    else
+      c = char32_t((o & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
     EXPECT_EQ(Pc::Cp437::VersUnicode[b], c) << b;
   }
 }

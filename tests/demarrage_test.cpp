@@ -33,7 +33,8 @@ TEST(Demarrage, AHeadlessRunNeverLoadsTheWindowLibrary) {
   };
   for (const auto& c : cas) {
     const std::string trace = TraceDuChargeur(dossier, c.reglages);
-    EXPECT_EQ(trace.find("libSDL2") != std::string::npos, c.fenetreCherchee) << c.reglages << "\n" << trace.substr(0, 300);
+    EXPECT_EQ(trace.find("libSDL2") != std::string::npos, c.fenetreCherchee) << c.reglages << "\n"
+                                                                             << trace.substr(0, 300);
   }
 }
 

@@ -17,7 +17,9 @@ TEST(DemoFondu, DurationLineDividesBy18Point6WithTwoDecimals) {
       {0, "0.00"}, {93, "5.00"}, {100, "5.38"}, {1000, "53.76"}, {-5, "-0.27"}};
   for (const auto& [ticks, nombre] : lignes) {
     char tampon[64];
-    EXPECT_EQ(DemoFondu::LigneDuree(ticks, tampon), std::string("Dur\x82" "e : ") + nombre + "s\r\n");
+    EXPECT_EQ(DemoFondu::LigneDuree(ticks, tampon), std::string("Dur\x82"
+                                                                "e : ") +
+                                                        nombre + "s\r\n");
   }
 }
 
@@ -54,7 +56,8 @@ TEST(DemoFondu, APacedHeadlessRunShowsTheSameDurationEveryTime) {
 TEST(DemoFondu, TheScreensAreTheSameAtEverySpeed) {
   const Course hote(std::map<std::string, std::string>{{"FONDU_VITESSE", "hote"}});
   // At host speed the line shows this host's own speed (0.00s here, more under a sanitizer).
-  EXPECT_TRUE(std::regex_match(hote.Resultat.Sortie, std::regex("Durée : [0-9]+\\.[0-9]{2}s\n"))) << hote.Resultat.Sortie;
+  EXPECT_TRUE(std::regex_match(hote.Resultat.Sortie, std::regex("Durée : [0-9]+\\.[0-9]{2}s\n")))
+      << hote.Resultat.Sortie;
   const std::string image = Aide::Lit(hote.Capture("001-touche.png"));
   ASSERT_FALSE(image.empty());
   for (const char* vitesse : {"386", "486"}) {
@@ -83,13 +86,16 @@ TEST(DemoFondu, AHeadlessRunEndsWithOneDurationLineAndThreeCaptures) {
   ASSERT_EQ(texte.size(), 4000u);
   std::string ligne;
   for (int i = 0; i < 16; i += 2) ligne += texte[i];
-  EXPECT_EQ(ligne, "Dur\x82" "e : ");
+  EXPECT_EQ(ligne,
+            "Dur\x82"
+            "e : ");
 }
 
 TEST(DemoFondu, Cp437OutputGivesTheDosBytes) {
   Course course(std::map<std::string, std::string>{{"FONDU_SORTIE", "cp437"}});
   EXPECT_EQ(course.Resultat.Code, 0);
-  EXPECT_TRUE(std::regex_match(course.Resultat.Sortie, std::regex("Dur\x82" "e : [0-9]+\\.[0-9]{2}s\r\n")))
+  EXPECT_TRUE(std::regex_match(course.Resultat.Sortie, std::regex("Dur\x82"
+                                                                  "e : [0-9]+\\.[0-9]{2}s\r\n")))
       << course.Resultat.Sortie;
 }
 

@@ -91,8 +91,9 @@ TEST(Destinations, WhatIsNoRegularFileIsRefusedAndLeftAsItWas) {
         continue;  // not root: no device node here
       }
       const auto avant = Contenu(dossier.Chemin);
-      const auto r = Aide::Lance(dossier.Chemin, capture ? std::map<std::string, std::string>{{"FONDU_CAPTURES", "captures"}}
-                                                         : std::map<std::string, std::string>{{"FONDU_FILM", nom}});
+      const auto r =
+          Aide::Lance(dossier.Chemin, capture ? std::map<std::string, std::string>{{"FONDU_CAPTURES", "captures"}}
+                                              : std::map<std::string, std::string>{{"FONDU_FILM", nom}});
       EXPECT_EQ(r.Code, 255) << genre << (capture ? " as a capture" : " as the film");
       EXPECT_EQ(r.Sortie, "") << genre;
       EXPECT_EQ(Lignes(r.Erreurs), 1u) << genre << ": " << r.Erreurs;
@@ -188,7 +189,8 @@ TEST(Destinations, AFileSizeLimitLosesTheFilmWithOneLine) {
   Aide::CopieImages(dossier.Chemin);
   const std::string commande = "cd '" + dossier.Chemin.string() +
                                "' && ulimit -f 8 && env -i PATH=\"$PATH\" FONDU_ECRAN=aucun FONDU_VITESSE=hote "
-                               "FONDU_FILM=film.gif '" + FONDU_PROGRAMME + "' >sortie 2>erreurs";
+                               "FONDU_FILM=film.gif '" +
+                               FONDU_PROGRAMME + "' >sortie 2>erreurs";
   const int etat = std::system(commande.c_str());
   EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
   EXPECT_EQ(Aide::Lit(dossier / "erreurs"), "demofondu: the film 'film.gif' could not be written: File too large\n");
@@ -204,11 +206,11 @@ TEST_P(CeQuiPrendLeNom, WhatTakesTheNameDuringTheRunIsLeftAlone) {
   const std::string genre = GetParam();
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
-  const int etat = LancePendant(dossier.Chemin, {"FONDU_FILM=film.gif", "FONDU_CAPTURES=captures", "FONDU_VITESSE=486"},
-                                [&](pid_t) {
-                                  Fabrique(dossier.Chemin, "film.gif", genre);
-                                  Fabrique(dossier / "captures", "003-fin.png", genre);
-                                });
+  const int etat =
+      LancePendant(dossier.Chemin, {"FONDU_FILM=film.gif", "FONDU_CAPTURES=captures", "FONDU_VITESSE=486"}, [&](pid_t) {
+        Fabrique(dossier.Chemin, "film.gif", genre);
+        Fabrique(dossier / "captures", "003-fin.png", genre);
+      });
   EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << genre << ": " << etat;
   const std::string erreurs = Aide::Lit(dossier / "erreurs");
   EXPECT_EQ(Lignes(erreurs), 2u) << genre << ": " << erreurs;
@@ -268,16 +270,24 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
       // A film is named .gif, so the pictures the DOS reads by name are out of its reach (see
       // Reglages.MisleadingValuesAreRefusedWithWhatIsWrong); a picture given as an argument, or a
       // link, may still be named so.
-      {"cp Aube.pcx photo.gif", {{"FONDU_FILM", "photo.gif"}}, "an argument picture's own name",
+      {"cp Aube.pcx photo.gif",
+       {{"FONDU_FILM", "photo.gif"}},
+       "an argument picture's own name",
        {"photo.gif", "Brume.pcx"}},
-      {"cp Brume.pcx photo.gif", {{"FONDU_FILM", "./photo.gif"}}, "another spelling of its path",
+      {"cp Brume.pcx photo.gif",
+       {{"FONDU_FILM", "./photo.gif"}},
+       "another spelling of its path",
        {"Aube.pcx", "photo.gif"}},
-      {"cp Aube.pcx photo.gif && ln -s . ici", {{"FONDU_FILM", "ici/photo.gif"}}, "through a linked folder",
+      {"cp Aube.pcx photo.gif && ln -s . ici",
+       {{"FONDU_FILM", "ici/photo.gif"}},
+       "through a linked folder",
        {"photo.gif", "Brume.pcx"}},
       {"ln -s Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a link to it"},
       {"ln Aube.pcx lien.gif", {{"FONDU_FILM", "lien.gif"}}, "a hard link to it"},
       {"mkdir c && ln Brume.pcx c/002-touche.png", {{"FONDU_CAPTURES", "c"}}, "a capture's name, a hard link to it"},
-      {"mkdir c && ln Aube.pcx c/001-touche.png", {{"FONDU_CAPTURES", "c"}}, "a picture given as an argument",
+      {"mkdir c && ln Aube.pcx c/001-touche.png",
+       {{"FONDU_CAPTURES", "c"}},
+       "a picture given as an argument",
        {"Aube.pcx", "Brume.pcx"}},
   };
   for (const auto& c : cas) {
@@ -286,7 +296,8 @@ TEST(Destinations, ThePicturesTheRunReadsAreNeverADestination) {
     ASSERT_EQ(std::system(("cd '" + dossier.Chemin.string() + "' && " + (*c.avant ? c.avant : "true")).c_str()), 0)
         << c.quoi;
     const auto avant = Contenu(dossier.Chemin);
-    const auto aube = Aide::Lit(fs::path(FONDU_IMAGES) / "Aube.pcx"), brume = Aide::Lit(fs::path(FONDU_IMAGES) / "Brume.pcx");
+    const auto aube = Aide::Lit(fs::path(FONDU_IMAGES) / "Aube.pcx"),
+               brume = Aide::Lit(fs::path(FONDU_IMAGES) / "Brume.pcx");
     const auto r = Aide::Lance(dossier.Chemin, c.reglages, c.arguments);
     EXPECT_EQ(r.Code, 255) << c.quoi;
     EXPECT_EQ(Lignes(r.Erreurs), 1u) << c.quoi << ": " << r.Erreurs;
@@ -390,12 +401,14 @@ TEST(Destinations, ALostDisplayFinishesBothFilmsAndTheEndCapture) {
   Aide::CopieImages(dossier.Chemin);
   // A server of its own, killed a second and a half into the run, after Ctrl+F6.
   const std::string commande =
-      "cd '" + dossier.Chemin.string() + "' || exit 1; Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>numero "
+      "cd '" + dossier.Chemin.string() +
+      "' || exit 1; Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>numero "
       "2>/dev/null & serveur=$!; n=0; while [ ! -s numero ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n+1)); done; "
       "export DISPLAY=:$(cat numero); n=0; until xdotool getdisplaygeometry >/dev/null 2>&1 || [ $n -gt 100 ]; do "
       "sleep 0.1; n=$((n+1)); done; "
       "env -i PATH=\"$PATH\" DISPLAY=$DISPLAY FONDU_ECRAN=fenetre FONDU_FILM=film.gif FONDU_CAPTURES=captures '" +
-      FONDU_PROGRAMME + "' >sortie 2>erreurs & run=$!; n=0; "
+      FONDU_PROGRAMME +
+      "' >sortie 2>erreurs & run=$!; n=0; "
       // The window may take a while to show on a loaded host; the film must be under way.
       "until fenetre=$(xdotool search --name '^DemoFondu' | head -n 1) && [ -n \"$fenetre\" ] || [ $n -gt 100 ]; do "
       "sleep 0.1; n=$((n+1)); done; "
@@ -444,8 +457,8 @@ TEST(Destinations, RunsSharingACapturesFolderNeverMixAPair) {
     for (const auto& n : noms) paires[Aide::Lit(dossier / c / (n + ".png"))] = Aide::Lit(dossier / c / (n + ".texte"));
   ASSERT_EQ(paires.size(), 2u) << "the two paces' last screens must differ";
   for (int tour = 0; tour < 20; ++tour) {
-    std::string commande = debut + "for i in 1 2 3 4 5 6 7 8; do (if [ $((i % 2)) = 0 ]; then " + lance("partage", "386") +
-                           "; else " + lance("partage", "486") + "; fi) & done; wait";
+    std::string commande = debut + "for i in 1 2 3 4 5 6 7 8; do (if [ $((i % 2)) = 0 ]; then " +
+                           lance("partage", "386") + "; else " + lance("partage", "486") + "; fi) & done; wait";
     ASSERT_EQ(std::system(commande.c_str()), 0);
     for (const auto& n : noms) {
       const auto paire = paires.find(Aide::Lit(dossier / "partage" / (n + ".png")));

@@ -59,21 +59,21 @@ TEST_F(DosFichiers, OpenCodes) {
     uint8_t code;
   } cas[] = {
       {"Images\\Aube.pcx", 2, 0},
-      {"images\\AUBE.PCX", 0, 0},          // every part matched without regard to case
+      {"images\\AUBE.PCX", 0, 0},  // every part matched without regard to case
       {"IMAGES\\vieilles\\..\\aube.pcx", 0, 0},
-      {"Images/Aube.pcx", 0, 0},           // DOS takes the slash as a separator too
-      {"Images\\Brume.pcx", 0, 2},         // the file is missing
+      {"Images/Aube.pcx", 0, 0},    // DOS takes the slash as a separator too
+      {"Images\\Brume.pcx", 0, 2},  // the file is missing
       {"", 0, 2},
-      {"Dessins\\Aube.pcx", 0, 3},         // a directory part is missing
-      {"dix.bin\\Aube.pcx", 0, 3},         // a file used as a directory
-      {"Images\\", 0, 2},                  // no file name after the last directory
-      {"Images", 0, 5},                    // a directory cannot be opened as a file
+      {"Dessins\\Aube.pcx", 0, 3},  // a directory part is missing
+      {"dix.bin\\Aube.pcx", 0, 3},  // a file used as a directory
+      {"Images\\", 0, 2},           // no file name after the last directory
+      {"Images", 0, 5},             // a directory cannot be opened as a file
       {"Images\\Vieilles", 2, 5},
       {"lecture_seule.bin", 0, 0},
-      {"lecture_seule.bin", 1, 5},         // a read-only file refuses writing, even to root
+      {"lecture_seule.bin", 1, 5},  // a read-only file refuses writing, even to root
       {"LECTURE_SEULE.BIN", 2, 5},
-      {"dix.bin", 3, 12},                  // no such access code
-      {"dix.bin", 0x40, 0},                // sharing bits above the access code are accepted
+      {"dix.bin", 3, 12},    // no such access code
+      {"dix.bin", 0x40, 0},  // sharing bits above the access code are accepted
   };
   for (const auto& c : cas) EXPECT_EQ(Code(c.nom, c.mode), c.code) << c.nom << " mode " << int(c.mode);
 }
@@ -216,10 +216,9 @@ TEST_F(DosFichiers, ClosedFileStopsWithRuntimeError103) {
   Pc::Dos::Fichier f;
   Pc::Dos::Assigne(f, "dix.bin");
   char octet;
-  const std::function<void()> operations[] = {
-      [&] { Pc::Dos::LitBloc(f, &octet, 1); }, [&] { Pc::Dos::Positionne(f, 0); },
-      [&] { Pc::Dos::Taille(f); },              [&] { Pc::Dos::Position(f); },
-      [&] { Pc::Dos::Ferme(f); }};
+  const std::function<void()> operations[] = {[&] { Pc::Dos::LitBloc(f, &octet, 1); },
+                                              [&] { Pc::Dos::Positionne(f, 0); }, [&] { Pc::Dos::Taille(f); },
+                                              [&] { Pc::Dos::Position(f); }, [&] { Pc::Dos::Ferme(f); }};
   for (const auto& operation : operations) EXPECT_EQ(CodeFin(operation), 103);
   // Closed after use, too.
   ASSERT_EQ(Pc::Dos::Ouvre(f), 0);

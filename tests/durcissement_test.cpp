@@ -79,9 +79,10 @@ TEST(Durcissement, EightRunsShareACapturesFolder) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
   const fs::path captures = dossier / "captures";
-  std::string commande = "cd '" + dossier.Chemin.string() + "' && for i in 1 2 3 4 5 6 7 8; do (env -i PATH=\"$PATH\" "
-                         "FONDU_ECRAN=aucun FONDU_CAPTURES=captures '" + std::string(FONDU_PROGRAMME) +
-                         "' >sortie$i 2>erreurs$i; echo $? >code$i) & done; wait";
+  std::string commande = "cd '" + dossier.Chemin.string() +
+                         "' && for i in 1 2 3 4 5 6 7 8; do (env -i PATH=\"$PATH\" "
+                         "FONDU_ECRAN=aucun FONDU_CAPTURES=captures '" +
+                         std::string(FONDU_PROGRAMME) + "' >sortie$i 2>erreurs$i; echo $? >code$i) & done; wait";
   ASSERT_EQ(std::system(commande.c_str()), 0);
   for (int i = 1; i <= 8; ++i) {
     const std::string n = std::to_string(i);

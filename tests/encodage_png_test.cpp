@@ -70,9 +70,15 @@ Pc::Rendu::Image Fabrique(const Cas& c) {
     const std::size_t point = i / std::size_t(parPoint);
     const int x = int(point % std::size_t(c.largeur)), y = int(point / std::size_t(c.largeur));
     switch (c.contenu) {
-      case Contenu::Hasard: image.Pixels[i] = uint8_t(hasard()); break;
-      case Contenu::Vide: image.Pixels[i] = y == 3 && x < 117 ? uint8_t(0xAA + i % 3) : 0; break;
-      case Contenu::Rayures: image.Pixels[i] = uint8_t((x / 3 + y) * 5 + int(i % 3) * 60); break;
+      case Contenu::Hasard:
+        image.Pixels[i] = uint8_t(hasard());
+        break;
+      case Contenu::Vide:
+        image.Pixels[i] = y == 3 && x < 117 ? uint8_t(0xAA + i % 3) : 0;
+        break;
+      case Contenu::Rayures:
+        image.Pixels[i] = uint8_t((x / 3 + y) * 5 + int(i % 3) * 60);
+        break;
     }
   }
   if (c.indexee)

@@ -84,9 +84,8 @@ TEST_F(ErreursTest, PictureThatIsNotPcx) {
 
 TEST_F(ErreursTest, FailedOpenWithItsDosCode) {
   Erreurs::CodeSortie = 2;
-  const int code = CodeDe([] {
-    Erreurs::ErreurFataleDetail("l'affichage d'une image PCX", "Fichier introuvable", "fichier:'Aube.pcx'");
-  });
+  const int code = CodeDe(
+      [] { Erreurs::ErreurFataleDetail("l'affichage d'une image PCX", "Fichier introuvable", "fichier:'Aube.pcx'"); });
   EXPECT_EQ(code, 2);
   AttendEcran({{{"Erreur lors de l'affichage d'une image PCX :", 12}},
                {{Fleche, 15}, {"Fichier introuvable.", 7}},
@@ -98,9 +97,8 @@ TEST_F(ErreursTest, FailedOpenWithItsDosCode) {
 
 TEST_F(ErreursTest, TooLongTextsAreCut) {
   const std::string contexte(70, 'c'), message(90, 'm'), detail(100, 'd');
-  const int code = CodeDe([&] {
-    Erreurs::ErreurFataleDetail(ChaineCourte(contexte), ChaineCourte(message), ChaineCourte(detail));
-  });
+  const int code =
+      CodeDe([&] { Erreurs::ErreurFataleDetail(ChaineCourte(contexte), ChaineCourte(message), ChaineCourte(detail)); });
   EXPECT_EQ(code, 1);
   // Each line fills its row exactly, so no empty row comes between them.
   AttendEcran({{{"Erreur lors de ", 12}, {std::string(63, 'c'), 12}, {" :", 12}},
@@ -126,9 +124,8 @@ TEST_F(ErreursTest, EmptyTexts) {
 TEST_F(ErreursTest, BytesPassUnchanged) {
   const auto contexte = "la recherche d'un mode vidéo"_cp437;
   EXPECT_EQ(CodeDe([&] { Erreurs::ErreurFatale(contexte, "\x07\x0D\x0A"); }), 1);
-  AttendEcran({{{"Erreur lors de " + std::string(contexte.Vue()) + " :", 12}},
-               {{Fleche, 15}, {"\x07\x0D\x0A.", 7}},
-               {}});
+  AttendEcran(
+      {{{"Erreur lors de " + std::string(contexte.Vue()) + " :", 12}}, {{Fleche, 15}, {"\x07\x0D\x0A.", 7}}, {}});
 }
 
 TEST_F(ErreursTest, AReportDuringAReportEndsAtOnce) {
@@ -154,11 +151,10 @@ TEST_F(ErreursTest, FailedReadOfTheVesaInformation) {
   Erreurs::Demarre();
   Erreurs::CodeSortie = 9;  // not the exit code of a VESA report
   EXPECT_EQ(CodeDe(Vesa2::Demarre), 1);
-  AttendEcran({{{"Erreur ", 12},
-                {"VESA", 14},
-                {" lors de la lecture des information sur le VESA (Video Electronics :", 12}},
-               {{Fleche, 15}, {"Erreur VESA inconnue (0h).", 7}},
-               {}});
+  AttendEcran(
+      {{{"Erreur ", 12}, {"VESA", 14}, {" lors de la lecture des information sur le VESA (Video Electronics :", 12}},
+       {{Fleche, 15}, {"Erreur VESA inconnue (0h).", 7}},
+       {}});
   AttendCurseur(0, 3);
 }
 

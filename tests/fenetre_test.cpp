@@ -71,13 +71,16 @@ TEST(ClavierSdl, KeysBecomeBiosPairs) {
       {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F, 0x09},
       {"Shift Tab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F, 0x00},
       {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 0x0E, 0x08},
-      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, 0x3B, 0x00}, {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, 0x44, 0x00},
-      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, 0x85, 0x00}, {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, 0x86, 0x00},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, 0x3B, 0x00},
+      {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, 0x44, 0x00},
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, 0x85, 0x00},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, 0x86, 0x00},
       {"Shift F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, 0x54, 0x00},
       {"Ctrl F2", SDL_SCANCODE_F2, SDLK_F2, KMOD_LCTRL, 0x5F, 0x00},
       {"Alt F3", SDL_SCANCODE_F3, SDLK_F3, KMOD_LALT, 0x6A, 0x00},
       {"Shift F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT, 0x88, 0x00},
-      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, 0x48, 0x00}, {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x50, 0x00},
+      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, 0x48, 0x00},
+      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x50, 0x00},
       {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B, 0x00},
       {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0x4D, 0x00},
       {"Ctrl Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LCTRL, 0x73, 0x00},
@@ -108,12 +111,18 @@ TEST(ClavierSdl, AUsKeyboardGivesWhatTheScriptedKeyNamesGive) {
     uint16_t Modificateurs;
   };
   std::vector<Cas> cas = {
-      {"Entree", SDL_SCANCODE_RETURN, SDLK_RETURN, 0},   {"Espace", SDL_SCANCODE_SPACE, SDLK_SPACE, 0},
-      {"Echap", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0},    {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0},
-      {"Retour", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0}, {"Virgule", SDL_SCANCODE_COMMA, SDLK_COMMA, 0},
-      {"Haut", SDL_SCANCODE_UP, SDLK_UP, 0},             {"Bas", SDL_SCANCODE_DOWN, SDLK_DOWN, 0},
-      {"Gauche", SDL_SCANCODE_LEFT, SDLK_LEFT, 0},       {"Droite", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0},
-      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0},            {"F12", SDL_SCANCODE_F12, SDLK_F12, 0},
+      {"Entree", SDL_SCANCODE_RETURN, SDLK_RETURN, 0},
+      {"Espace", SDL_SCANCODE_SPACE, SDLK_SPACE, 0},
+      {"Echap", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0},
+      {"Retour", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0},
+      {"Virgule", SDL_SCANCODE_COMMA, SDLK_COMMA, 0},
+      {"Haut", SDL_SCANCODE_UP, SDLK_UP, 0},
+      {"Bas", SDL_SCANCODE_DOWN, SDLK_DOWN, 0},
+      {"Gauche", SDL_SCANCODE_LEFT, SDLK_LEFT, 0},
+      {"Droite", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0},
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, 0},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0},
   };
   static const char* const lettres[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
@@ -162,7 +171,7 @@ TEST(ClavierSdl, TypedTextRefinesOnlyCharacterKeys) {
   const struct {
     const char* Texte;
     int Attendu;
-  } textes[] = {{"A", 0x41}, {"é", 0x82}, {"ê", 0x88}, {"½", 0xAB}, {"§", 0x15}, {"€", -1},
+  } textes[] = {{"A", 0x41}, {"é", 0x82}, {"ê", 0x88},  {"½", 0xAB},  {"§", 0x15}, {"€", -1},
                 {"\t", -1},  {"", -1},    {"\x7F", -1}, {"\xC3", -1}, {"ab", 0x61}};
   for (const auto& t : textes) {
     const auto c = Pc::Moniteur::CaractereTexte(t.Texte);
@@ -188,8 +197,8 @@ TEST(Echelle, PicturesTakeTheMonitorsShapeOrSquarePixels) {
       {320, 200, false, 0, 720, {0, 0, 0, 0}},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(c.Attendu, Pc::Moniteur::Place(c.L, c.H, c.Carre, c.SL, c.SH)) << c.L << "x" << c.H << " in " << c.SL
-                                                                            << "x" << c.SH;
+    EXPECT_EQ(c.Attendu, Pc::Moniteur::Place(c.L, c.H, c.Carre, c.SL, c.SH))
+        << c.L << "x" << c.H << " in " << c.SL << "x" << c.SH;
   }
   using Pc::Moniteur::Facteurs;
   EXPECT_EQ((Facteurs{3, 3}), Pc::Moniteur::FacteursEntiers(320, 200, 960, 720));
@@ -210,7 +219,8 @@ TEST(Echelle, WholeFactorsAreNearestPixels) {
   ASSERT_EQ(size_t(1600 * 1200 * 3), grande.size());
   for (int y = 0; y < 1200; ++y)
     for (int x = 0; x < 1600; ++x)
-      ASSERT_EQ(0, std::memcmp(&grande[(size_t(y) * 1600 + size_t(x)) * 3], &rgb[(size_t(y / 6) * 320 + size_t(x / 5)) * 3], 3))
+      ASSERT_EQ(0, std::memcmp(&grande[(size_t(y) * 1600 + size_t(x)) * 3],
+                               &rgb[(size_t(y / 6) * 320 + size_t(x / 5)) * 3], 3))
           << x << "," << y;
 }
 
@@ -268,16 +278,21 @@ TEST(Echelle, LargePicturesFitAsTheLinearBlendAtEachPixelsCentre) {
     };
     const auto colonnes = points(c.Largeur, k.X, c.LargeurSortie);
     const auto rangees = points(c.Hauteur, k.Y, c.HauteurSortie);
-    const auto valeur = [&](int x, int y, int canal) { return double(rgb[(size_t(y) * size_t(c.Largeur) + size_t(x)) * 3 + size_t(canal)]); };
+    const auto valeur = [&](int x, int y, int canal) {
+      return double(rgb[(size_t(y) * size_t(c.Largeur) + size_t(x)) * 3 + size_t(canal)]);
+    };
     for (int y = 0; y < c.HauteurSortie; ++y)
       for (int x = 0; x < c.LargeurSortie; ++x)
         for (int canal = 0; canal < 3; ++canal) {
           const Point& px = colonnes[size_t(x)];
           const Point& py = rangees[size_t(y)];
-          const auto rangee = [&](int sy) { return valeur(px.A, sy, canal) * (1 - px.Part) + valeur(px.B, sy, canal) * px.Part; };
+          const auto rangee = [&](int sy) {
+            return valeur(px.A, sy, canal) * (1 - px.Part) + valeur(px.B, sy, canal) * px.Part;
+          };
           const double attendu = rangee(py.A) * (1 - py.Part) + rangee(py.B) * py.Part;
           const double obtenu = sortie[(size_t(y) * size_t(c.LargeurSortie) + size_t(x)) * 3 + size_t(canal)];
-          ASSERT_NEAR(attendu, obtenu, 2.0) << c.Largeur << "x" << c.Hauteur << " at " << x << "," << y << " channel " << canal;
+          ASSERT_NEAR(attendu, obtenu, 2.0)
+              << c.Largeur << "x" << c.Hauteur << " at " << x << "," << y << " channel " << canal;
         }
   }
 }
@@ -413,7 +428,8 @@ TEST_F(FenetreReelle, CtrlF5AndCtrlF6RefusedByTheFolderNameTheSettingThatChooses
   fenetre_->AttendTouche();
   const std::string dit = testing::internal::GetCapturedStderr();
   for (const std::string debut : {"the screen could not be saved in ", "no film can be made in "})
-    EXPECT_NE(dit.find(debut + "'" + refuse + "': Not a directory (FONDU_CAPTURES chooses another folder)\n"), std::string::npos)
+    EXPECT_NE(dit.find(debut + "'" + refuse + "': Not a directory (FONDU_CAPTURES chooses another folder)\n"),
+              std::string::npos)
         << dit;
 }
 
@@ -496,7 +512,7 @@ TEST_F(FenetreReelle, ClosingDuringAWaitEndsItToo) {
 }
 
 TEST_F(FenetreReelle, AReportStaysUntilANewKey) {
-  fenetre_->Termine(0);  // a complete run: nothing to wait for
+  fenetre_->Termine(0);            // a complete run: nothing to wait for
   Appuie(SDL_SCANCODE_A, SDLK_a);  // typed ahead: must not dismiss the report unseen
   fenetre_->Anime();
   fenetre_->Attend(20000);

@@ -21,15 +21,15 @@ TEST(Fichiers, DefaultExtensionIsAddedOnlyWithoutOne) {
       {"Aube", "pcx", "Aube.pcx"},
       {"Aube", ".pcx", "Aube.pcx"},
       {"Aube.bmp", "pcx", "Aube.bmp"},
-      {"Aube.", "pcx", "Aube."},                     // a final dot is an extension already
+      {"Aube.", "pcx", "Aube."},                      // a final dot is an extension already
       {"ima.ges\\Aube", "pcx", "ima.ges\\Aube.pcx"},  // a dot in a directory does not count
       {"a.b\\c.d\\Aube", "pcx", "a.b\\c.d\\Aube.pcx"},
       {"images\\", "pcx", "images\\.pcx"},
       {"", "pcx", ".pcx"},
-      {"Aube", "pcxyz", "Aube.pcxy"},                // only 4 characters of the extension
-      {"Aube", "p.cx", "Aubep.cx"},                  // a dot inside: appended as it is
+      {"Aube", "pcxyz", "Aube.pcxy"},  // only 4 characters of the extension
+      {"Aube", "p.cx", "Aubep.cx"},    // a dot inside: appended as it is
       {"Aube", "", "Aube."},
-      {"ima/ges.d/Aube", "pcx", "ima/ges.d/Aube"},   // the slash separates nothing here
+      {"ima/ges.d/Aube", "pcx", "ima/ges.d/Aube"},  // the slash separates nothing here
       {"C:Aube", "pcx", "C:Aube.pcx"},
   };
   for (const auto& c : cas) {
@@ -125,8 +125,7 @@ TEST_F(Ouverture, FailedOpensReportTheDosTextAndExitWithTheCode) {
   for (const auto& c : cas) {
     Aide::Demarre();
     Ecran13::ActiveMode13();  // the report restores text mode whatever was on screen
-    EXPECT_EQ(CodeFin([&] { Fichiers::VerifieOuverture(c.code, "l'affichage d'une image PCX", "Aube.pcx"); }),
-              c.code);
+    EXPECT_EQ(CodeFin([&] { Fichiers::VerifieOuverture(c.code, "l'affichage d'une image PCX", "Aube.pcx"); }), c.code);
     EXPECT_EQ(Erreurs::CodeSortie, c.code);
     EXPECT_EQ(Rangee(0), "Erreur lors de l'affichage d'une image PCX :");
     EXPECT_EQ(Rangee(1), Octets("└> "_cp437) + c.raison);

@@ -91,14 +91,14 @@ TEST_F(FilmTourne, TheWholeRunPlaysAsItRanInTheMachinesTime) {
   for (std::size_t i = 0; i < film.Images.size(); ++i)
     if (const int d = Differences(film.Images[i], fondu); d < meilleure) meilleure = d, laquelle = i;
   EXPECT_TRUE(vu) << "no frame shows the screen of the first key wait; nearest: frame " << laquelle << " of "
-                  << film.Images.size() << ", " << meilleure << " pixels apart, shown " << film.DelaisCs[laquelle] << " cs";
+                  << film.Images.size() << ", " << meilleure << " pixels apart, shown " << film.DelaisCs[laquelle]
+                  << " cs";
   // The last frame is the final text screen in 8-dot cells (the cursor's cell aside).
   const auto texte = HuitPoints(Aide::LitPng(dossier_ / "captures" / "003-fin.png"));
   EXPECT_EQ(Differences(film.Images.back(), texte, curseur % 80, curseur / 80), 0);
   // Nothing but the film itself is left beside it.
   for (const auto& e : fs::directory_iterator(dossier_.Dossier.Chemin))
-    EXPECT_TRUE(e.path().filename() == "run.gif" || e.path().filename() == "captures" ||
-                e.path().extension() == ".pcx")
+    EXPECT_TRUE(e.path().filename() == "run.gif" || e.path().filename() == "captures" || e.path().extension() == ".pcx")
         << e.path();
 }
 
@@ -136,7 +136,8 @@ TEST(Film, TwoIdenticalRunsWriteTheSameFilm) {
     std::string films[2];
     const char* zones[2] = {"UTC0", "UTC-0:00:01"};
     for (int i = 0; i < 2; ++i) {
-      const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_VITESSE", vitesse}, {"FONDU_FILM", "film.gif"}, {"TZ", zones[i]}});
+      const auto r =
+          Aide::Lance(dossier.Chemin, {{"FONDU_VITESSE", vitesse}, {"FONDU_FILM", "film.gif"}, {"TZ", zones[i]}});
       ASSERT_EQ(r.Code, 0) << r.Erreurs;
       films[i] = Aide::Lit(dossier / "film.gif");
       fs::remove(dossier / "film.gif");
@@ -160,7 +161,7 @@ TEST_F(FilmTourne, EveryStillScreenIsTheOneThePcShowedForAsLongAsItShowedIt) {
     const Prise prise = Tourne(vitesse);
     const Film& film = prise.Bobine;
     const uint16_t curseur = prise.Curseur;
-      ASSERT_FALSE(film.Images.empty()) << nom;
+    ASSERT_FALSE(film.Images.empty()) << nom;
     // The still screens: the two pauses, the settled end of the morph at the PC's paces, the two
     // key waits.
     std::vector<std::size_t> longues;
@@ -224,8 +225,8 @@ TEST_F(FilmTourne, APictureAtThe386sPaceIsSeenComingDownTheScreen) {
 TEST(Film, EveryModeFitsTheCanvasWithItsShapeKept) {
   const struct {
     Pc::Video::Mode mode;
-    int x, y;     // where source pixel (0, 0) lands
-    int barre;    // a canvas column left of the picture, or -1
+    int x, y;   // where source pixel (0, 0) lands
+    int barre;  // a canvas column left of the picture, or -1
   } cas[] = {
       {{0x13, Pc::Video::Genre::Graphique, 320, 200, 8}, 0, 0, -1},
       {{0x101, Pc::Video::Genre::Graphique, 640, 480, 8}, 53, 0, 10},
@@ -303,7 +304,8 @@ class FilmEncode : public testing::Test {
     std::vector<std::function<void()>> etapes = {
         [] {
           uint8_t* t = Pc::Video::MemoireTexte();
-          for (int i = 0; i < 2000; ++i) t[2 * i] = uint8_t(i % 7 ? 'A' + i % 26 : ' '), t[2 * i + 1] = uint8_t(i % 128);
+          for (int i = 0; i < 2000; ++i)
+            t[2 * i] = uint8_t(i % 7 ? 'A' + i % 26 : ' '), t[2 * i + 1] = uint8_t(i % 128);
         },
         [] {
           Mode(0x13, 320, 200, 8);
@@ -331,7 +333,8 @@ class FilmEncode : public testing::Test {
         [] { Pc::Video::Memoire()[100] ^= 0xFF; },
         [] {
           Mode(0x10F, 320, 200, 24);
-          for (int i = 0; i < 64000 * 3; ++i) Pc::Video::Memoire()[i] = uint8_t(i % 3 == 0 ? i / 960 : i % 3 == 1 ? (i / 3) % 320 : 0x80);
+          for (int i = 0; i < 64000 * 3; ++i)
+            Pc::Video::Memoire()[i] = uint8_t(i % 3 == 0 ? i / 960 : i % 3 == 1 ? (i / 3) % 320 : 0x80);
         },
         [] {
           Mode(0x101, 640, 480, 8);
@@ -481,8 +484,9 @@ TEST(Film, AFilmThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   if (!petit.Monte()) GTEST_SKIP() << petit.Raison();
   const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_FILM", (disque / "run.gif").string()}});
   EXPECT_EQ(r.Code, 0);  // the run's own code
-  EXPECT_NE(r.Erreurs.find("the film '" + (disque / "run.gif").string() + "' could not be written: No space left on device"),
-            std::string::npos)
+  EXPECT_NE(
+      r.Erreurs.find("the film '" + (disque / "run.gif").string() + "' could not be written: No space left on device"),
+      std::string::npos)
       << r.Erreurs;
   EXPECT_TRUE(fs::is_empty(disque));
 }

@@ -57,10 +57,14 @@ std::vector<Noyau> NoyauxDisponibles() {
 
 const char* Nom(Noyau k) {
   switch (k) {
-    case Noyau::Octets: return "bytes";
-    case Noyau::Sse2: return "SSE2";
-    case Noyau::Avx2: return "AVX2";
-    case Noyau::Avx512: return "AVX-512";
+    case Noyau::Octets:
+      return "bytes";
+    case Noyau::Sse2:
+      return "SSE2";
+    case Noyau::Avx2:
+      return "AVX2";
+    case Noyau::Avx512:
+      return "AVX-512";
   }
   return "?";
 }
@@ -96,11 +100,10 @@ TEST_F(FonduTest, TheWidestKernelOfTheHostIsAvailable) {
 TEST_F(FonduTest, EveryKernelMatchesTheByteLoopPassByPass) {
   std::vector<uint8_t> tampon(TailleEcran + 2 * DemoFondu::TailleBlocFondu);
   const auto base = reinterpret_cast<std::uintptr_t>(tampon.data());
-  const uint32_t aligne = uint32_t((DemoFondu::TailleBlocFondu - base % DemoFondu::TailleBlocFondu) %
-                                   DemoFondu::TailleBlocFondu);
+  const uint32_t aligne =
+      uint32_t((DemoFondu::TailleBlocFondu - base % DemoFondu::TailleBlocFondu) % DemoFondu::TailleBlocFondu);
   std::vector<uint8_t*> ecrans = {ecran};
-  for (uint32_t decalage : {0u, 1u, 16u, 33u, 63u})
-    ecrans.push_back(tampon.data() + aligne + decalage);
+  for (uint32_t decalage : {0u, 1u, 16u, 33u, 63u}) ecrans.push_back(tampon.data() + aligne + decalage);
 
   std::mt19937 alea(2024);
   for (Noyau noyau : NoyauxDisponibles()) {
@@ -110,10 +113,18 @@ TEST_F(FonduTest, EveryKernelMatchesTheByteLoopPassByPass) {
         const uint8_t t = uint8_t(alea());
         cible[i] = t;
         switch (alea() % 5) {
-          case 0: image[i] = t; break;
-          case 1: image[i] = uint8_t(t + 1 - 2 * (alea() & 1)); break;
-          case 2: image[i] = uint8_t(alea() & 0x3F); break;
-          default: image[i] = uint8_t(alea()); break;
+          case 0:
+            image[i] = t;
+            break;
+          case 1:
+            image[i] = uint8_t(t + 1 - 2 * (alea() & 1));
+            break;
+          case 2:
+            image[i] = uint8_t(alea() & 0x3F);
+            break;
+          default:
+            image[i] = uint8_t(alea());
+            break;
         }
       }
       // Equal stretches longer than a line, to see whole blocks never written.
@@ -121,8 +132,10 @@ TEST_F(FonduTest, EveryKernelMatchesTheByteLoopPassByPass) {
       std::vector<uint8_t> attendu = image;
       std::memcpy(e, image.data(), TailleEcran);
 
-      const auto ou = [&] { return std::string(Nom(noyau)) + " kernel, screen line offset " +
-                                   std::to_string(reinterpret_cast<std::uintptr_t>(e) % 64); };
+      const auto ou = [&] {
+        return std::string(Nom(noyau)) + " kernel, screen line offset " +
+               std::to_string(reinterpret_cast<std::uintptr_t>(e) % 64);
+      };
       for (int passe = 1; passe <= 64; ++passe) {
         const uint32_t mobiles = BlocsDifferents(attendu.data(), cible.data(), e);
         PasseReference(attendu.data(), cible.data());
@@ -153,8 +166,8 @@ TEST_F(FonduTest, PixelPathsAcrossTheSixtyFourPasses) {
     uint8_t Depart, Cible, Fin;
   };
   const Cas cas[] = {
-      {0, 63, 63},    {63, 0, 0},     {200, 0, 136}, {10, 100, 74}, {0, 255, 64},
-      {255, 0, 191},  {254, 255, 255}, {1, 0, 0},     {63, 64, 64},  {128, 127, 127},
+      {0, 63, 63},   {63, 0, 0},      {200, 0, 136}, {10, 100, 74}, {0, 255, 64},
+      {255, 0, 191}, {254, 255, 255}, {1, 0, 0},     {63, 64, 64},  {128, 127, 127},
   };
   for (Noyau noyau : NoyauxDisponibles()) {
     for (const Cas& c : cas) {
@@ -248,10 +261,10 @@ Paire FabriquePaire(const std::string& nom) {
 TEST_F(FonduTest, SkippingSettledBlocksKeepsEveryPassExact) {
   std::vector<uint8_t> tampon(TailleEcran + 2 * DemoFondu::TailleBlocFondu);
   const auto base = reinterpret_cast<std::uintptr_t>(tampon.data());
-  const uint32_t aligne = uint32_t((DemoFondu::TailleBlocFondu - base % DemoFondu::TailleBlocFondu) %
-                                   DemoFondu::TailleBlocFondu);
-  const char* paires[] = {"equal screens", "worst case", "worst case, downward", "random grays",
-                          "full-range bytes", "extremes", "staggered", "sample pictures"};
+  const uint32_t aligne =
+      uint32_t((DemoFondu::TailleBlocFondu - base % DemoFondu::TailleBlocFondu) % DemoFondu::TailleBlocFondu);
+  const char* paires[] = {"equal screens", "worst case", "worst case, downward", "random grays", "full-range bytes",
+                          "extremes",      "staggered",  "sample pictures"};
   for (const char* nom : paires) {
     const Paire paire = FabriquePaire(nom);
     ecran = Aide::AllumeEnMode13();  // the sample pictures leave the machine in their own state
@@ -262,8 +275,10 @@ TEST_F(FonduTest, SkippingSettledBlocksKeepsEveryPassExact) {
         std::memcpy(e, paire.Ecran.data(), TailleEcran);
         DemoFondu::BlocsMobiles mobiles;
         DemoFondu::ToutMobile(e, mobiles);
-        const auto ou = [&] { return std::string(nom) + ", " + Nom(noyau) + " kernel, screen line offset " +
-                                     std::to_string(reinterpret_cast<std::uintptr_t>(e) % 64); };
+        const auto ou = [&] {
+          return std::string(nom) + ", " + Nom(noyau) + " kernel, screen line offset " +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(e) % 64);
+        };
         for (int passe = 1; passe <= 64; ++passe) {
           const uint32_t mobilesAvant = BlocsDifferents(attendu.data(), paire.Cible.data(), e);
           PasseReference(attendu.data(), paire.Cible.data());

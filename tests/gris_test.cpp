@@ -46,9 +46,8 @@ TEST_F(GrisTest, GrayLevelIsTheMeanWithTheRemainderDropped) {
     uint8_t Index, Rouge, Vert, Bleu, Gris;
   };
   const Cas cas[] = {
-      {0, 0, 0, 0, 0},     {1, 63, 63, 63, 63}, {2, 63, 0, 0, 21}, {3, 1, 1, 0, 0},
-      {4, 2, 2, 2, 2},     {5, 0, 63, 0, 21},   {6, 0, 0, 63, 21}, {7, 62, 63, 63, 62},
-      {255, 10, 20, 32, 20},
+      {0, 0, 0, 0, 0},   {1, 63, 63, 63, 63}, {2, 63, 0, 0, 21},   {3, 1, 1, 0, 0},       {4, 2, 2, 2, 2},
+      {5, 0, 63, 0, 21}, {6, 0, 0, 63, 21},   {7, 62, 63, 63, 62}, {255, 10, 20, 32, 20},
   };
   std::array<uint8_t, 768> dac{};
   for (const Cas& c : cas) {
@@ -171,7 +170,8 @@ TEST(GrisNoyaux, EachKernelLooksUpAsTheByteLoopDoes) {
         std::copy_n(attendu({avant.begin() + debut, avant.begin() + debut + longueur}).begin(), longueur,
                     avant.begin() + debut);
         DemoFondu::RemplaceParTable(zone + debut, longueur, table, noyau);
-        ASSERT_EQ(std::vector<uint8_t>(zone, zone + sizeof zone), avant) << nom << " from " << debut << ", " << longueur;
+        ASSERT_EQ(std::vector<uint8_t>(zone, zone + sizeof zone), avant)
+            << nom << " from " << debut << ", " << longueur;
       }
   }
 }

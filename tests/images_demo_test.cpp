@@ -70,8 +70,13 @@ TEST(ImagesDemo, CompleteRunShowsTheGrayDawnWithTheClosingTextThenTheDuration) {
   std::string rangee;
   for (int c = 0; c < 80; ++c) rangee += lignes[static_cast<std::size_t>(2 * c)];
   rangee.erase(rangee.find_last_not_of(' ') + 1);
-  EXPECT_TRUE(std::regex_match(rangee, std::regex("Dur\x82" "e : [0-9]+\\.[0-9]{2}s"))) << rangee;
-  EXPECT_EQ(r.Sortie, "Dur\xC3\xA9" "e : " + rangee.substr(8) + "\n");
+  EXPECT_TRUE(std::regex_match(rangee, std::regex("Dur\x82"
+                                                  "e : [0-9]+\\.[0-9]{2}s")))
+      << rangee;
+  EXPECT_EQ(r.Sortie,
+            "Dur\xC3\xA9"
+            "e : " +
+                rangee.substr(8) + "\n");
 }
 
 // Either picture missing: the run ends with code 2 before any key wait, the report on the screen
@@ -89,8 +94,10 @@ TEST_P(ImageManquante, EndsWithCode2AndTheReportMirroredOnStandardErrorInUtf8) {
   EXPECT_EQ(r.Erreurs,
             "Erreur lors de l'affichage d'une image PCX :\n"
             "└> Fichier introuvable.\n"
-            "(fichier:'" + nom + "')\n"
-            "demofondu: Aube.pcx or Brume.pcx is not in this folder; the sample pictures are in '" +
+            "(fichier:'" +
+                nom +
+                "')\n"
+                "demofondu: Aube.pcx or Brume.pcx is not in this folder; the sample pictures are in '" +
                 fs::canonical(FONDU_IMAGES).string() +
                 "': cd there and run demofondu again, or give two pictures of your own: demofondu PHOTO1 PHOTO2\n");
   // No key wait came before the report: the one capture is the report screen.

@@ -22,7 +22,9 @@ bool DansLeCadre(int x, int y) { return x >= 112 && x < 208 && y >= 96 && y < 10
 
 bool Outil(const std::string& commande) { return std::system(("(" + commande + ") >/dev/null 2>&1").c_str()) == 0; }
 
-bool OutilsPresents() { return Outil("command -v convert") && Outil("command -v ppmtopcx") && Outil("command -v pcxtoppm"); }
+bool OutilsPresents() {
+  return Outil("command -v convert") && Outil("command -v ppmtopcx") && Outil("command -v pcxtoppm");
+}
 
 // A picture made by a shell command in dossier.
 void Fabrique(const fs::path& dossier, const std::string& commande) {
@@ -35,11 +37,12 @@ void Fabrique(const fs::path& dossier, const std::string& commande) {
 void TagueOrientation(const fs::path& jpeg) {
   const std::string f = Aide::Lit(jpeg);
   ASSERT_EQ(f.substr(0, 2), "\xFF\xD8");
-  const std::string tiff("II*\0\x08\0\0\0"  // little-endian, first IFD at 8
-                         "\x01\0"             // one entry
-                         "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"  // 0112h Orientation, SHORT, 1, 6
-                         "\0\0\0\0",
-                         26);
+  const std::string tiff(
+      "II*\0\x08\0\0\0"                     // little-endian, first IFD at 8
+      "\x01\0"                              // one entry
+      "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"  // 0112h Orientation, SHORT, 1, 6
+      "\0\0\0\0",
+      26);
   const std::string exif = std::string("Exif\0\0", 6) + tiff;
   const std::size_t longueur = exif.size() + 2;
   const std::string app1 = std::string("\xFF\xE1") + char(longueur >> 8) + char(longueur & 0xFF) + exif;
@@ -247,7 +250,8 @@ TEST_F(ImagesUtilisateur, PcxWritesBothPicturesThatTheDemoAndOtherProgramsRead) 
     EXPECT_TRUE(Outil("pcxtoppm '" + (ecrites / nom).string() + "' > /dev/null")) << nom;
   }
   // Run from that folder, the demo shows what it shows with the pictures as arguments.
-  const auto la = Aide::Lance(ecrites, {{"FONDU_CAPTURES", (ecrites / "captures").string()}, {"FONDU_VITESSE", "hote"}});
+  const auto la =
+      Aide::Lance(ecrites, {{"FONDU_CAPTURES", (ecrites / "captures").string()}, {"FONDU_VITESSE", "hote"}});
   ASSERT_EQ(la.Code, 0) << la.Erreurs;
   const auto r = LanceSur(dossier_.Chemin, {"photo.jpg", "brume.png"});
   ASSERT_EQ(r.Code, 0) << r.Erreurs;
@@ -266,7 +270,9 @@ TEST_F(ImagesUtilisateur, PcxNeverWritesOverAPictureItReadsNorOverWhatIsNoRegula
     std::vector<std::string> arguments;
     std::string attendu;
   } cas[] = {
-      {"onto PHOTO1 itself", {"--pcx", "Aube.pcx", "brume.png"}, "'./Aube.pcx': is 'Aube.pcx', a picture this run reads"},
+      {"onto PHOTO1 itself",
+       {"--pcx", "Aube.pcx", "brume.png"},
+       "'./Aube.pcx': is 'Aube.pcx', a picture this run reads"},
       {"onto a folder", {"--pcx", "Aube.pcx", "brume.png", "autre"}, "'autre/Brume.pcx': "},
       {"onto a link to PHOTO1", {"--pcx", "brume.png", "Aube.pcx", "lien"}, "'lien/Brume.pcx': is 'Aube.pcx'"},
   };
@@ -295,17 +301,26 @@ TEST_F(ImagesUtilisateur, BadArgumentsEndTheRunWithOneLineNamingThemAndNothingMa
     std::map<std::string, std::string> env;
     std::string attendu;
   } cas[] = {
-      {"no picture", {"notes.txt", "brume.png"}, {}, "'notes.txt': is no picture of a known kind (JPEG, PNG, GIF, WebP, BMP, TIFF or PCX)"},
+      {"no picture",
+       {"notes.txt", "brume.png"},
+       {},
+       "'notes.txt': is no picture of a known kind (JPEG, PNG, GIF, WebP, BMP, TIFF or PCX)"},
       {"a missing file", {"Aube.pcx", "absent.jpg"}, {}, "'absent.jpg': no such file"},
       {"a folder", {"dossier.png", "brume.png"}, {}, "'dossier.png': is no regular file"},
       {"an empty file", {"vide.jpg", "brume.png"}, {}, "'vide.jpg': is empty"},
       {"too large to decode", {"geant.png", "brume.png"}, {}, "'geant.png': is too large to decode: 20000x8 pixels"},
-      {"one picture", {"brume.png"}, {}, "expected two pictures, PHOTO1 (the morph's end) and PHOTO2 (its start), not 1: 'brume.png' alone"},
+      {"one picture",
+       {"brume.png"},
+       {},
+       "expected two pictures, PHOTO1 (the morph's end) and PHOTO2 (its start), not 1: 'brume.png' alone"},
       {"three pictures", {"brume.png", "brume.png", "brume.png"}, {}, "not 3 arguments"},
       {"an unknown option", {"-x.png", "brume.png"}, {}, "'-x.png' is no option"},
       {"--pcx alone", {"--pcx"}, {}, "--pcx takes two pictures and a folder"},
-      {"the film onto PHOTO1", {"brume.png", "Aube.pcx"}, {{"FONDU_FILM", "brume.png"}},
-       "FONDU_FILM='brume.png' is not usable: expected a file that is none of the pictures the run reads (this one is PHOTO1)"},
+      {"the film onto PHOTO1",
+       {"brume.png", "Aube.pcx"},
+       {{"FONDU_FILM", "brume.png"}},
+       "FONDU_FILM='brume.png' is not usable: expected a file that is none of the pictures the run reads (this one is "
+       "PHOTO1)"},
   };
   for (const auto& c : cas) {
     auto env = c.env;

@@ -32,9 +32,9 @@ TEST(Machine, ModeSetsClearTheScreenAndLoadTheModesPalette) {
   // Standard VGA default palette: EGA colours, the gray ramp, the hue ramps, black at the end.
   const uint8_t* dac = Pc::Dac::Entrees();
   const std::pair<int, std::array<uint8_t, 3>> attendus[] = {
-      {1, {0, 0, 0x2A}}, {6, {0x2A, 0x15, 0}}, {15, {0x3F, 0x3F, 0x3F}}, {16, {0, 0, 0}},
-      {31, {0x3F, 0x3F, 0x3F}}, {32, {0, 0, 0x3F}}, {40, {0x3F, 0, 0}}, {56, {0x1F, 0x1F, 0x3F}},
-      {104, {0, 0, 0x1C}}, {176, {0, 0, 0x10}}, {247, {0x0B, 0x0C, 0x10}}, {255, {0, 0, 0}}};
+      {1, {0, 0, 0x2A}},        {6, {0x2A, 0x15, 0}}, {15, {0x3F, 0x3F, 0x3F}},  {16, {0, 0, 0}},
+      {31, {0x3F, 0x3F, 0x3F}}, {32, {0, 0, 0x3F}},   {40, {0x3F, 0, 0}},        {56, {0x1F, 0x1F, 0x3F}},
+      {104, {0, 0, 0x1C}},      {176, {0, 0, 0x10}},  {247, {0x0B, 0x0C, 0x10}}, {255, {0, 0, 0}}};
   for (const auto& [i, rgb] : attendus)
     EXPECT_EQ((std::array<uint8_t, 3>{dac[i * 3], dac[i * 3 + 1], dac[i * 3 + 2]}), rgb) << "entry " << i;
 
@@ -66,7 +66,8 @@ TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
   Aide::Allume();
   EXPECT_EQ(Pc::LitPort(0x3C7), 0x00);  // DAC state: writing
   Pc::EcritPort(0x3C8, 255);
-  for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x80), uint8_t(1), uint8_t(2), uint8_t(3)}) Pc::EcritPort(0x3C9, v);
+  for (uint8_t v : {uint8_t(0xFF), uint8_t(0x41), uint8_t(0x80), uint8_t(1), uint8_t(2), uint8_t(3)})
+    Pc::EcritPort(0x3C9, v);
   const uint8_t* dac = Pc::Dac::Entrees();
   EXPECT_EQ(dac[765], 0x3F);
   EXPECT_EQ(dac[766], 0x01);
@@ -154,12 +155,12 @@ TEST(Machine, ScriptedKeysComeFirstInOrderThenEntree) {
   Pc::Reglages reglages;
   std::string erreur;
   const char* script = "A,a,7,Entree,Echap,Espace,F1,F12,Virgule,Haut";
-  auto lus = Pc::LitReglages([&](const char* n) { return std::strcmp(n, "FONDU_TOUCHES") ? nullptr : script; },
-                             false, erreur);
+  auto lus =
+      Pc::LitReglages([&](const char* n) { return std::strcmp(n, "FONDU_TOUCHES") ? nullptr : script; }, false, erreur);
   ASSERT_TRUE(lus) << erreur;
   Aide::Allume(*lus);
-  const uint16_t attendus[] = {0x1E41, 0x1E61, 0x0837, 0x1C0D, 0x011B, 0x3920, 0x3B00, 0x8600, 0x332C, 0x4800,
-                               0x1C0D, 0x1C0D};
+  const uint16_t attendus[] = {0x1E41, 0x1E61, 0x0837, 0x1C0D, 0x011B, 0x3920,
+                               0x3B00, 0x8600, 0x332C, 0x4800, 0x1C0D, 0x1C0D};
   for (uint16_t ax : attendus) {
     Pc::Registres r;
     Pc::Interruption(0x16, r);
@@ -237,7 +238,7 @@ TEST(Machine, DosOutputGoesThroughTheTeletypeAndToTheHost) {
   EXPECT_EQ(RangeeTexte(24, 3), "bas");
   EXPECT_EQ(Pc::LitOctet({0xB800, 24 * 160 + 1}), 0x07);
   Pc::Bios::Teletype("\r\n");
-  EXPECT_EQ(RangeeTexte(0, 4), "    ");   // "haut" scrolled off the top
+  EXPECT_EQ(RangeeTexte(0, 4), "    ");  // "haut" scrolled off the top
   EXPECT_EQ(RangeeTexte(23, 3), "bas");
   EXPECT_EQ(Pc::LitOctet({0xB800, 23 * 160 + 2 * 3 + 1}), 0x1E);
   EXPECT_EQ(RangeeTexte(24, 3), "   ");

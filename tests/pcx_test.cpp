@@ -61,11 +61,29 @@ TEST_F(AffichagePcx, HeaderRefusalsComeInOrder) {
     std::string message;
   } cas[] = {
       {"manufacturer 0Bh", [](FichierPcx& f) { f.Manufacturer = 0x0B; }, zsoft},
-      {"everything wrong", [](FichierPcx& f) { f.Manufacturer = 0; f.Version = 3; f.Encoding = 0; f.BitsPerPixel = 4; }, zsoft},
+      {"everything wrong",
+       [](FichierPcx& f) {
+         f.Manufacturer = 0;
+         f.Version = 3;
+         f.Encoding = 0;
+         f.BitsPerPixel = 4;
+       },
+       zsoft},
       {"version 4", [](FichierPcx& f) { f.Version = 4; }, version},
-      {"version and encoding", [](FichierPcx& f) { f.Version = 0; f.Encoding = 2; f.NPlanes = 4; }, version},
+      {"version and encoding",
+       [](FichierPcx& f) {
+         f.Version = 0;
+         f.Encoding = 2;
+         f.NPlanes = 4;
+       },
+       version},
       {"encoding 0", [](FichierPcx& f) { f.Encoding = 0; }, compression},
-      {"encoding and depth", [](FichierPcx& f) { f.Encoding = 2; f.BitsPerPixel = 4; }, compression},
+      {"encoding and depth",
+       [](FichierPcx& f) {
+         f.Encoding = 2;
+         f.BitsPerPixel = 4;
+       },
+       compression},
       {"8 x 4 planes", [](FichierPcx& f) { f.NPlanes = 4; }, profondeur},
       {"4 x 1 plane", [](FichierPcx& f) { f.BitsPerPixel = 4; }, profondeur},
       {"1 x 1 plane", [](FichierPcx& f) { f.BitsPerPixel = 1; }, profondeur},
@@ -86,9 +104,7 @@ TEST_F(AffichagePcx, HeaderRefusalsComeInOrder) {
 
 TEST_F(AffichagePcx, OnlyTheDepthProductCounts) {
   // Products kept in 8 bits: 8 x 33 = 264 is 8. Depth-8 products are one plane of indices.
-  const struct {
-    uint8_t bits, plans;
-  } huit[] = {{8, 1}, {1, 8}, {2, 4}, {4, 2}, {8, 33}};
+  const struct { uint8_t bits, plans; } huit[] = {{8, 1}, {1, 8}, {2, 4}, {4, 2}, {8, 33}};
   for (const auto& c : huit) {
     Allume();
     FichierPcx image(3, 0, c.bits, c.plans);
@@ -96,9 +112,7 @@ TEST_F(AffichagePcx, OnlyTheDepthProductCounts) {
     EXPECT_EQ(Affiche(image), -1) << int(c.bits) << "x" << int(c.plans);
     EXPECT_EQ(Ligne(0, 5), Suite({1, 2, 3, 4, 0})) << int(c.bits) << "x" << int(c.plans);
   }
-  const struct {
-    uint8_t bits, plans;
-  } vingtQuatre[] = {{8, 3}, {24, 1}, {3, 8}, {1, 24}};
+  const struct { uint8_t bits, plans; } vingtQuatre[] = {{8, 3}, {24, 1}, {3, 8}, {1, 24}};
   for (const auto& c : vingtQuatre) {
     Allume();
     FichierPcx image(1, 0, c.bits, c.plans);
@@ -136,7 +150,8 @@ TEST_F(AffichagePcx, StreamTokens) {
     std::string flux;
     std::string ligne0, ligne1;
   } cas[] = {
-      {"literals", Suite({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Suite({1, 2, 3, 4, 5, 6}), Suite({7, 8, 9, 10, 11, 12})},
+      {"literals", Suite({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Suite({1, 2, 3, 4, 5, 6}),
+       Suite({7, 8, 9, 10, 11, 12})},
       {"C0h swallows its value", Suite({0xC0, 0x33, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}), Suite({1, 2, 3, 4, 5, 6}),
        Suite({7, 8, 9, 10, 11, 13})},
       {"C1h 05h is one 05h", Suite({0xC1, 5, 0xC1, 0xC8, 3, 4, 5, 6, 9, 9, 9, 9, 9, 9}), Suite({5, 0xC8, 3, 4, 5, 6}),
@@ -166,7 +181,8 @@ TEST_F(AffichagePcx, TwentyFourBitPlanesBecomeBlueGreenRedPixels) {
   // it goes on into the green line and the blue one.
   image.Flux = Suite({0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0xC5, 0x21, 0x22});
   ASSERT_EQ(Affiche(image), -1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6), Suite({0x21, 0x21, 0x21, 0x22, 0x21, 0x21}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pcx::LigneImage), 6),
+            Suite({0x21, 0x21, 0x21, 0x22, 0x21, 0x21}));
 
   // A picture with one row shows its row bytes; the stream's end leaves black.
   Allume();
@@ -241,7 +257,7 @@ TEST_F(AffichagePcx, RowsAreDrawnWithThePreviousPaletteThenTheFilesComes) {
   ASSERT_EQ(Affiche(image), -1);
   EXPECT_EQ(Ligne(0, 4), Suite({9, 8, 7, 6}));
   for (int i = 0; i < 768; ++i) ASSERT_EQ(Pc::Dac::Entrees()[i], 0);
-  EXPECT_EQ(Pc::Dos::ModeOuverture(), 0);  // the picture was opened read-only
+  EXPECT_EQ(Pc::Dos::ModeOuverture(), 0);        // the picture was opened read-only
   EXPECT_EQ(Tampon::FichierTampon.Poignee, -1);  // and closed
 }
 
@@ -251,16 +267,12 @@ TEST_F(AffichagePcx, Centring) {
     int16_t x, y;
     int colonne, rangee;
   } cas[] = {
-      {99, 9, -1, 0, 110, 0},    // W = 100
-      {98, 9, -1, 0, 110, 0},    // W = 100 too
-      {9, 49, 0, -1, 0, 75},
-      {9, 50, 0, -1, 0, 75},     // the vertical term is Ymax, not the row count
-      {9, 100, 0, -1, 0, 50},
-      {9, 9, 5, -1, 5, 95},      // each axis on its own
-      {9, 9, -7, 3, 155, 3},
-      {319, 199, -1, -1, 0, 0},
-      {399, 9, -1, -1, 0, 95},   // wider than the screen: at 0
-      {9, 250, -1, -1, 155, 0},  // taller than the screen: at 0
+      {99, 9, -1, 0, 110, 0},                           // W = 100
+      {98, 9, -1, 0, 110, 0},                           // W = 100 too
+      {9, 49, 0, -1, 0, 75},    {9, 50, 0, -1, 0, 75},  // the vertical term is Ymax, not the row count
+      {9, 100, 0, -1, 0, 50},   {9, 9, 5, -1, 5, 95},   // each axis on its own
+      {9, 9, -7, 3, 155, 3},    {319, 199, -1, -1, 0, 0}, {399, 9, -1, -1, 0, 95},  // wider than the screen: at 0
+      {9, 250, -1, -1, 155, 0},                                                     // taller than the screen: at 0
   };
   for (const auto& c : cas) {
     Allume();
@@ -317,15 +329,11 @@ TEST_F(AffichagePcx, PicturesThatCannotBeDrawnAreRefused) {
     int16_t y;
     std::string message;  // empty: shown
   } cas[] = {
-      {29183, 0, 1, 0, ""},       // W = 29184: the buffer exactly
-      {29184, 0, 1, 0, large},
-      {65534, 0, 1, 0, large},    // W would wrap to 0 in 16 bits
-      {65535, 0, 1, 0, large},
-      {9727, 0, 3, 0, ""},        // 3 x 9728 = 29184
-      {9728, 0, 3, 0, large},
-      {1, 32768, 1, 32767, ""},   // last row 65535
-      {1, 32769, 1, 32767, haute},
-      {1, 65535, 1, -1, ""},      // centred, taller than the screen: from row 0 to 65535
+      {29183, 0, 1, 0, ""},                                   // W = 29184: the buffer exactly
+      {29184, 0, 1, 0, large},     {65534, 0, 1, 0, large},   // W would wrap to 0 in 16 bits
+      {65535, 0, 1, 0, large},     {9727, 0, 3, 0, ""},       // 3 x 9728 = 29184
+      {9728, 0, 3, 0, large},      {1, 32768, 1, 32767, ""},  // last row 65535
+      {1, 32769, 1, 32767, haute}, {1, 65535, 1, -1, ""},     // centred, taller than the screen: from row 0 to 65535
   };
   for (const auto& c : cas) {
     Allume();
@@ -382,7 +390,8 @@ TEST_F(AffichagePcx, ShortFilesEndInDefinedWays) {
   std::memset(Pc::Video::Memoire(), 0x11, 16);
   EXPECT_EQ(Affiche(moyen), -1);
   EXPECT_EQ(Ligne(0, 5), Suite({0, 0, 0, 0, 0x11}));
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[32 + static_cast<std::size_t>(i)]) >> 2);
+  for (int i = 0; i < 768; ++i)
+    ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[32 + static_cast<std::size_t>(i)]) >> 2);
 }
 
 TEST_F(AffichagePcx, PublicTestFilesEndAsTheirHeadersSay) {
@@ -396,12 +405,9 @@ TEST_F(AffichagePcx, PublicTestFilesEndAsTheirHeadersSay) {
     std::string message;
   } cas[] = {
       {"01r_00.pcx", -1, ""},  // 836 bytes: the data end lies in front of the stream
-      {"odd_stride.pcx", -1, ""},
-      {"ossfuzz-4836216264589312.pcx", 1, version},
-      {"pcx_overrun2.bin", 1, version},
-      {"p_4_planes.pcx", 1, profondeur},
-      {"pil184.pcx", 1, profondeur},
-      {"pcx_overrun.bin", 1, profondeur},
+      {"odd_stride.pcx", -1, ""},       {"ossfuzz-4836216264589312.pcx", 1, version},
+      {"pcx_overrun2.bin", 1, version}, {"p_4_planes.pcx", 1, profondeur},
+      {"pil184.pcx", 1, profondeur},    {"pcx_overrun.bin", 1, profondeur},
   };
   for (const auto& c : cas) {
     Allume();
@@ -420,7 +426,8 @@ TEST_F(AffichagePcx, PublicTestFilesEndAsTheirHeadersSay) {
   for (int y = 0; y < 52; ++y) ASSERT_EQ(Ligne(y, 88), std::string(88, '\0')) << y;
   const std::string octets = Aide::Lit(dossier_ / "01r_00.pcx");
   for (int i = 0; i < 768; ++i)
-    ASSERT_EQ(Pc::Dac::Entrees()[i], static_cast<uint8_t>(octets[octets.size() - 768 + static_cast<std::size_t>(i)]) >> 2);
+    ASSERT_EQ(Pc::Dac::Entrees()[i],
+              static_cast<uint8_t>(octets[octets.size() - 768 + static_cast<std::size_t>(i)]) >> 2);
 }
 
 // Run-length encodes a picture as its writers do, row after row: echantillon(x, y, plan) for x
@@ -476,7 +483,8 @@ FichierPcx ImageVingtQuatre(int largeur, int hauteur, int bytesPerLine = 0) {
   FichierPcx f(static_cast<uint16_t>(largeur - 1), static_cast<uint16_t>(hauteur - 1), 8, 3);
   if (bytesPerLine != 0) f.BytesPerLine = static_cast<uint16_t>(bytesPerLine);
   f.AvecPalette = false;
-  f.Flux = Encode(f.BytesPerLine, hauteur, 3, [&](int x, int y, int p) { return x < largeur ? Canal(x, y, p) : Bourrage; });
+  f.Flux =
+      Encode(f.BytesPerLine, hauteur, 3, [&](int x, int y, int p) { return x < largeur ? Canal(x, y, p) : Bourrage; });
   return f;
 }
 // The same picture with its header's span moved to start at (xmin, ymin).
@@ -520,11 +528,13 @@ TEST_F(AffichagePcx, RunsGoOnAcrossThePlaneLinesOfARow) {
     std::string rangees;  // blue-green-red pixels, row after row
   } cas[] = {
       // 8 samples of FFh for red, then one run of 16 zeros for green and blue.
-      {"an 8x8 red picture", 7, 7, [] {
+      {"an 8x8 red picture", 7, 7,
+       [] {
          std::string f;
          for (int y = 0; y < 8; ++y) f += Suite({0xC8, 0xFF, 0xD0, 0x00});
          return f;
-       }(), [] {
+       }(),
+       [] {
          std::string r;
          for (int i = 0; i < 64; ++i) r += Suite({0, 0, 0xFF});
          return r;
@@ -548,7 +558,8 @@ TEST_F(AffichagePcx, RunsGoOnAcrossThePlaneLinesOfARow) {
     const std::size_t rangee = 3u * (c.xmax + 1u);
     std::vector<uint8_t> attendu(640 * 3 * (c.ymax + 2u), 0xEE);
     for (std::size_t y = 0; y <= c.ymax; ++y)
-      std::copy_n(c.rangees.begin() + static_cast<std::ptrdiff_t>(y * rangee), rangee, attendu.begin() + static_cast<std::ptrdiff_t>(y * 640 * 3));
+      std::copy_n(c.rangees.begin() + static_cast<std::ptrdiff_t>(y * rangee), rangee,
+                  attendu.begin() + static_cast<std::ptrdiff_t>(y * 640 * 3));
     EXPECT_EQ(Difference(attendu), "") << c.quoi;
   }
 }
@@ -599,13 +610,14 @@ TEST_F(AffichagePcx, TokensAcrossTheReadBuffersRefills) {
         FichierPcx image(W - 1, Rangees - 1, 8, static_cast<uint8_t>(plans));
         image.AvecPalette = plans == 1;
         image.Flux = flux;
-        const std::string quoi = std::to_string(plans) + " planes, " + std::to_string(tampon) +
-                                 "-byte buffer, lead " + std::to_string(tete);
+        const std::string quoi =
+            std::to_string(plans) + " planes, " + std::to_string(tampon) + "-byte buffer, lead " + std::to_string(tete);
         ASSERT_EQ(Affiche(image), -1) << quoi;
         ASSERT_EQ(uint32_t(Tampon::TailleTampon), tampon) << quoi;
         const std::size_t rangee = std::size_t(plans) * W, pas = plans == 1 ? 320 : 960;
         for (int y = 0; y < Rangees; ++y)
-          ASSERT_EQ(0, std::memcmp(Pc::Video::Memoire() + std::size_t(y) * pas, attendu.data() + std::size_t(y) * rangee, rangee))
+          ASSERT_EQ(0, std::memcmp(Pc::Video::Memoire() + std::size_t(y) * pas,
+                                   attendu.data() + std::size_t(y) * rangee, rangee))
               << quoi << ", row " << y;
       }
     }
@@ -620,11 +632,11 @@ TEST_F(AffichagePcx, PictureSpansXminToXmaxAndYminToYmax) {
   } cas[] = {
       {1, 1, 320, 200, 0, 0, 0, 0, 320, 200},  // a game's full screen picture
       {1, 1, 6, 3, 0, 0, 0, 0, 6, 3},
-      {1, 0, 7, 1, 0, 0, 0, 0, 8, 2},           // 7 wide, made even
+      {1, 0, 7, 1, 0, 0, 0, 0, 8, 2},  // 7 wide, made even
       {2, 5, 9, 8, 4, 6, 4, 6, 8, 4},
-      {3, 2, 2, 1, 0, 0, 0, 0, 4, 2},           // minimum past maximum: from 0
+      {3, 2, 2, 1, 0, 0, 0, 0, 4, 2},  // minimum past maximum: from 0
       {1, 1, 100, 50, -1, -1, 110, 75, 100, 50},
-      {0, 1, 9, 101, 0, -1, 0, 50, 10, 101},    // centred on the row count less one
+      {0, 1, 9, 101, 0, -1, 0, 50, 10, 101},  // centred on the row count less one
   };
   for (const auto& c : cas) {
     Allume();
@@ -636,7 +648,8 @@ TEST_F(AffichagePcx, PictureSpansXminToXmaxAndYminToYmax) {
     ASSERT_EQ(Affiche(image, c.x, c.y), -1) << c.xmin << "," << c.ymin << " " << c.xmax << "," << c.ymax;
     std::vector<uint8_t> attendu(64000, 0);
     for (int y = 0; y < c.rangees; ++y)
-      for (int x = 0; x < c.w; ++x) attendu[static_cast<std::size_t>((c.rangee + y) * 320 + c.colonne + x)] = Motif(x, y);
+      for (int x = 0; x < c.w; ++x)
+        attendu[static_cast<std::size_t>((c.rangee + y) * 320 + c.colonne + x)] = Motif(x, y);
     EXPECT_EQ(Difference(attendu), "") << c.xmin << "," << c.ymin << " " << c.xmax << "," << c.ymax;
   }
 }
@@ -659,12 +672,14 @@ TEST_F(AffichagePcx, PlaneLinesAreBytesPerLineLong) {
        Suite({6, 7, 8, 9, 10, 0, 0})},
       {"odd width, padded to 4 bytes", 4, 8, Suite({1, 2, 3, 4, 5, 0xC3, 0xD7, 6, 7, 8, 9, 10, 0xC3, 0xD7}),
        Suite({1, 2, 3, 4, 5, 0xD7, 0}), Suite({6, 7, 8, 9, 10, 0xD7, 0})},
-      {"a run into the padding", 3, 6, Suite({0xC9, 7, 1, 2, 3, 4, 5, 6}), Suite({7, 7, 7, 7, 0}), Suite({1, 2, 3, 4, 0})},
+      {"a run into the padding", 3, 6, Suite({0xC9, 7, 1, 2, 3, 4, 5, 6}), Suite({7, 7, 7, 7, 0}),
+       Suite({1, 2, 3, 4, 0})},
       {"the longest line that fits", 3, 29122, Suite({1, 2, 3, 4}) + zeros(29118) + Suite({5, 6, 7, 8}) + zeros(29118),
        Suite({1, 2, 3, 4, 0}), Suite({5, 6, 7, 8, 0})},
       // Otherwise the lines hold W samples.
       {"too long to fit", 3, 29123, Suite({1, 2, 3, 4, 5, 6, 7, 8}), Suite({1, 2, 3, 4, 0}), Suite({5, 6, 7, 8, 0})},
-      {"shorter than the picture", 3, 2, Suite({1, 2, 3, 4, 5, 6, 7, 8}), Suite({1, 2, 3, 4, 0}), Suite({5, 6, 7, 8, 0})},
+      {"shorter than the picture", 3, 2, Suite({1, 2, 3, 4, 5, 6, 7, 8}), Suite({1, 2, 3, 4, 0}),
+       Suite({5, 6, 7, 8, 0})},
   };
   for (const auto& c : huit) {
     Allume();
@@ -773,7 +788,9 @@ TEST_F(AffichagePcx, OnlyTheScreenIsDrawnInVesaModes) {
     ASSERT_EQ(Affiche(image, c.x, c.y), -1) << c.mode;
     for (int y = c.y; y < yRes && y - c.y < c.hauteur; ++y)
       for (int x = c.x; x < xRes && x - c.x < c.largeur; ++x) {
-        uint8_t* pixel = attendu.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(xRes) + static_cast<std::size_t>(x)) * static_cast<std::size_t>(c.octets);
+        uint8_t* pixel = attendu.data() +
+                         (static_cast<std::size_t>(y) * static_cast<std::size_t>(xRes) + static_cast<std::size_t>(x)) *
+                             static_cast<std::size_t>(c.octets);
         if (c.octets == 1)
           pixel[0] = Motif(x - c.x, y - c.y);
         else
@@ -797,12 +814,14 @@ TEST_F(AffichagePcx, RunsAcrossTheScreensRightEdge) {
     int largeur;
     int16_t x;
   } cas[] = {
-      {"", 1, 400, 0},         {"", 1, 400, 3},         {"", 1, 400, 290},
+      {"", 1, 400, 0},          {"", 1, 400, 3},          {"", 1, 400, 290},
       {"mode=0112", 3, 700, 0}, {"mode=0112", 3, 700, 5}, {"mode=0112", 3, 700, 611},
   };
   constexpr int hauteur = 6;
   // Runs of 13 samples: never aligned with the screen's edge, with the plane lines or the rows.
-  const auto echantillon = [](int x, int y, int p) { return static_cast<uint8_t>(1 + ((x + 5 * y) / 13 * 7 + 40 * p) % 190); };
+  const auto echantillon = [](int x, int y, int p) {
+    return static_cast<uint8_t>(1 + ((x + 5 * y) / 13 * 7 + 40 * p) % 190);
+  };
   for (const auto& c : cas) {
     Pc::Reglages r;
     r.Vesa = Aide::CarteVesa(c.mode);
@@ -819,7 +838,8 @@ TEST_F(AffichagePcx, RunsAcrossTheScreensRightEdge) {
     for (int y = 0; y < hauteur; ++y)
       for (int x = c.x; x < xRes; ++x)
         for (int p = 0; p < plans; ++p)
-          attendu[static_cast<std::size_t>((y * xRes + x) * c.octets + (plans == 1 ? 0 : 2 - p))] = echantillon(x - c.x, y, p);
+          attendu[static_cast<std::size_t>((y * xRes + x) * c.octets + (plans == 1 ? 0 : 2 - p))] =
+              echantillon(x - c.x, y, p);
     EXPECT_EQ(Difference(attendu), "") << c.mode << " at " << c.x;
   }
 }
@@ -925,7 +945,7 @@ struct Ecrivain {
   const char* Nom;
   std::vector<const char*> Outils;
   const char* Paquet;
-  const char* Huit;    // writes and reads back <Prefixe>8
+  const char* Huit;         // writes and reads back <Prefixe>8
   const char* VingtQuatre;  // writes and reads back <Prefixe>24
   std::string Prefixe;
 };
@@ -951,13 +971,19 @@ TEST_P(PcxEcrivains, EachDepthAndWidthDrawsAsTheWritersOwnReaderReadsIt) {
 INSTANTIATE_TEST_SUITE_P(
     PcxEtrangers, PcxEcrivains,
     ::testing::Values(
-        Ecrivain{"netpbm", {"ppmtopcx", "pcxtoppm"}, "netpbm",
+        Ecrivain{"netpbm",
+                 {"ppmtopcx", "pcxtoppm"},
+                 "netpbm",
                  "pnmquant 200 source.ppm 2>/dev/null > peu.ppm && ppmtopcx -8bit peu.ppm > n8.pcx 2>/dev/null"
                  " && pcxtoppm n8.pcx > n8.ppm 2>/dev/null",
-                 "ppmtopcx -24bit source.ppm > n24.pcx 2>/dev/null && pcxtoppm n24.pcx > n24.ppm 2>/dev/null", "n"},
-        Ecrivain{"ImageMagick", {"convert"}, "ImageMagick",
+                 "ppmtopcx -24bit source.ppm > n24.pcx 2>/dev/null && pcxtoppm n24.pcx > n24.ppm 2>/dev/null",
+                 "n"},
+        Ecrivain{"ImageMagick",
+                 {"convert"},
+                 "ImageMagick",
                  "convert source.ppm -colors 200 -type Palette m8.pcx 2>/dev/null && convert m8.pcx m8.ppm 2>/dev/null",
-                 "convert source.ppm -type TrueColor m24.pcx 2>/dev/null && convert m24.pcx m24.ppm", "m"}),
+                 "convert source.ppm -type TrueColor m24.pcx 2>/dev/null && convert m24.pcx m24.ppm",
+                 "m"}),
     [](const ::testing::TestParamInfo<Ecrivain>& i) { return std::string(i.param.Nom); });
 
 TEST_F(PcxEtrangers, OddStrideFileFromTheTestData) {
@@ -987,12 +1013,14 @@ TEST_F(PcxEtrangers, MendedReadingsAgreeWithOtherReaders) {
     const char* vesa;  // the machine's start mode; none: mode 13h
     bool avecPillow;
   } cas[] = {
-      {"rouge", [] {
+      {"rouge",
+       [] {
          FichierPcx f(7, 7, 8, 3);
          f.AvecPalette = false;
          for (int y = 0; y < 8; ++y) f.Flux += Suite({0xC8, 0xFF, 0xD0, 0x00});
          return f;
-       }(), "mode=0112", true},
+       }(),
+       "mode=0112", true},
       {"enchaines", PlansEnchaines(16, 9), "mode=0112", true},
       {"enchaines_long", PlansEnchaines(301, 7), "mode=0112", true},
       {"decalee", Decalee(ImageHuit(320, 200), 1, 1), "mode=0101", true},
@@ -1015,7 +1043,8 @@ TEST_F(PcxEtrangers, MendedReadingsAgreeWithOtherReaders) {
       {"netpbm", Outil("pcxtoppm"), "pcxtoppm NOM.pcx > NOM.ppm 2>/dev/null"},
       {"ImageMagick", Outil("convert"), "convert NOM.pcx ppm:NOM.ppm 2>/dev/null"},
       {"Pillow", pillow,
-       "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])\""
+       "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+       "Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])\""
        " NOM.pcx NOM.ppm 2>/dev/null"},
   };
   int lus = 0;

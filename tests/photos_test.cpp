@@ -30,8 +30,7 @@ std::vector<uint8_t> PhotoSynthetique() {
     for (int x = 0; x < Pc::Photos::Largeur; ++x) {
       const double fx = x / 320.0, fy = y / 200.0;
       const double v[3] = {0.5 + 0.45 * std::sin(6 * fx + 2 * fy) * std::cos(3 * fy),
-                           0.5 + 0.45 * std::sin(4 * fy - 3 * fx + 1),
-                           0.5 + 0.45 * std::cos(5 * fx * fy + 2 * fx)};
+                           0.5 + 0.45 * std::sin(4 * fy - 3 * fx + 1), 0.5 + 0.45 * std::cos(5 * fx * fy + 2 * fx)};
       for (int k = 0; k < 3; ++k) {
         const int grain = std::rand() % 13 - 6;
         rvb[(std::size_t(y) * 320 + std::size_t(x)) * 3 + std::size_t(k)] =
@@ -83,8 +82,11 @@ TEST(Photos, AFewColoursAreKeptExactly) {
   const struct {
     const char* quoi;
     std::vector<uint8_t> rvb;
-  } cas[] = {{"white", Uni(255, 255, 255)}, {"black", Uni(0, 0, 0)}, {"gray", Uni(127, 127, 127)},
-             {"one colour", Uni(200, 30, 90)}, {"256 colours", toutes}};
+  } cas[] = {{"white", Uni(255, 255, 255)},
+             {"black", Uni(0, 0, 0)},
+             {"gray", Uni(127, 127, 127)},
+             {"one colour", Uni(200, 30, 90)},
+             {"256 colours", toutes}};
   for (const auto& c : cas) {
     const auto im = Pc::Photos::Quantifie(c.rvb.data());
     for (std::size_t p = 0; p < TaillePixels; ++p)
@@ -102,7 +104,8 @@ TEST(Photos, APhotoGetsItsOwnGrayAtEveryPixelAndColoursCloseToIts) {
   EXPECT_EQ(e.GrisMoyen, 0.0);
   EXPECT_LE(e.CouleurMoyenne, 16.0);
   // Each entry's gray is the level of the pixels it serves: 6-bit values the DAC keeps as such.
-  for (std::size_t i = 0; i < 768; ++i) EXPECT_EQ(im.Palette[i], uint8_t((im.Palette[i] >> 2 << 2) | (im.Palette[i] >> 6)));
+  for (std::size_t i = 0; i < 768; ++i)
+    EXPECT_EQ(im.Palette[i], uint8_t((im.Palette[i] >> 2 << 2) | (im.Palette[i] >> 6)));
 }
 
 TEST(Photos, MoreColoursThanEntriesInOneGrayLevelStillTakeThatLevel) {
@@ -143,7 +146,11 @@ TEST(Photos, ThePcxFileIsTheScreensFormAndOnlySuchAFileIsTakenAsItStands) {
     const char* quoi;
     std::size_t decalage;
     uint8_t valeur;
-  } autres[] = {{"24 bits", 65, 3}, {"4 bits", 3, 4}, {"321 wide", 8, 64}, {"version 3", 1, 3}, {"no palette marker", pcx.size() - 769, 0}};
+  } autres[] = {{"24 bits", 65, 3},
+                {"4 bits", 3, 4},
+                {"321 wide", 8, 64},
+                {"version 3", 1, 3},
+                {"no palette marker", pcx.size() - 769, 0}};
   for (const auto& a : autres) {
     std::vector<uint8_t> f = pcx;
     f[a.decalage] = a.valeur;

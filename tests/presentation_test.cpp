@@ -48,8 +48,8 @@ TEST(Presentation, StallsOfAHundredMillisecondsOrMoreAreLeftOut) {
   using Pc::Presentation::Arrets;
   struct Cas {
     const char* quoi;
-    bool reprise;       // continued after a stop, rather than woken late
-    Instant ecart;      // past the wake-up asked for, or since the last sign of life
+    bool reprise;   // continued after a stop, rather than woken late
+    Instant ecart;  // past the wake-up asked for, or since the last sign of life
     Instant oublie;
   };
   const Instant trame(14285714);

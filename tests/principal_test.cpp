@@ -24,8 +24,8 @@ TEST(Principal, HelpAndVersionAnswerWithoutStartingTheMachine) {
     Aide::Dossier dossier;
     // A setting that would be refused and a captures folder that would be made: neither is
     // looked at.
-    const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_MEMOIRE", "beaucoup"}, {"FONDU_CAPTURES", (dossier / "c").string()}},
-                               c.arguments);
+    const auto r = Aide::Lance(
+        dossier.Chemin, {{"FONDU_MEMOIRE", "beaucoup"}, {"FONDU_CAPTURES", (dossier / "c").string()}}, c.arguments);
     const std::string quoi = c.arguments.back();
     EXPECT_EQ(r.Code, 0) << quoi;
     EXPECT_EQ(r.Erreurs, "") << quoi;
@@ -62,8 +62,8 @@ TEST(Principal, ACopyOfTheProgramAloneNamesTheWindowProgramItMisses) {
   Aide::Dossier dossier;
   Aide::CopieImages(dossier.Chemin);
   fs::copy_file(programme, dossier / "demofondu");
-  const std::string cherche = "the window program demofondu-fenetre is missing: looked for '" +
-                              (dossier / "demofondu-fenetre").string() + "'";
+  const std::string cherche =
+      "the window program demofondu-fenetre is missing: looked for '" + (dossier / "demofondu-fenetre").string() + "'";
   const struct {
     const char* ecran;
     int code;
@@ -95,7 +95,8 @@ TEST(Principal, AHeadlessRunNobodyAskedForThatRecordsNothingSaysSo) {
       {"no display named", {}, true},
       // SDL looks for it; in sanitizer builds, what D-Bus keeps under SDL is not ours.
       {"a display that is not there",
-       {{"DISPLAY", ":4321"}, {"LSAN_OPTIONS", "suppressions=" FONDU_SOURCES "/tests/lsan_fenetre.supp:print_suppressions=0"}},
+       {{"DISPLAY", ":4321"},
+        {"LSAN_OPTIONS", "suppressions=" FONDU_SOURCES "/tests/lsan_fenetre.supp:print_suppressions=0"}},
        true},
       {"headless asked for", {{"FONDU_ECRAN", "aucun"}}, false},
       {"captures", {{"FONDU_CAPTURES", (dossier / "captures").string()}}, false},

@@ -12,7 +12,7 @@
 namespace {
 
 std::optional<Pc::Reglages> Lit(const std::map<std::string, std::string>& env, std::string& erreur,
-                                 bool fenetrePossible = false) {
+                                bool fenetrePossible = false) {
   return Pc::LitReglages(
       [&](const char* nom) -> const char* {
         auto it = env.find(nom);
@@ -36,8 +36,11 @@ TEST(Reglages, DefaultsFollowWhetherAWindowCanOpen) {
   EXPECT_TRUE(avec->Fenetre);
   EXPECT_FALSE(avec->AttentesInstantanees);
   EXPECT_EQ(avec->Vitesse, Pc::Cadence::Vitesse::Pc386);
-  auto choisis = Lit({{"FONDU_ECRAN", "aucun"}, {"FONDU_ATTENTES", "reelles"}, {"FONDU_MEMOIRE", "0"},
-                      {"FONDU_SORTIE", "cp437"}, {"FONDU_ASPECT", "carre"}},
+  auto choisis = Lit({{"FONDU_ECRAN", "aucun"},
+                      {"FONDU_ATTENTES", "reelles"},
+                      {"FONDU_MEMOIRE", "0"},
+                      {"FONDU_SORTIE", "cp437"},
+                      {"FONDU_ASPECT", "carre"}},
                      erreur, true);
   ASSERT_TRUE(choisis) << erreur;
   EXPECT_FALSE(choisis->Fenetre);
@@ -56,19 +59,35 @@ TEST(Reglages, DefaultsFollowWhetherAWindowCanOpen) {
 
 TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
   const std::pair<const char*, const char*> refus[] = {
-      {"FONDU_ECRAN", "fenetres"},    {"FONDU_ECRAN", "fenetre"},  // no display in this table
-      {"FONDU_ECRAN", "window"},      {"FONDU_ASPECT", "16:9"},
-      {"FONDU_TOUCHES", "Entree,,A"}, {"FONDU_TOUCHES", "Return"}, {"FONDU_TOUCHES", "F13"},
-      {"FONDU_SORTIE", "UTF8"},       {"FONDU_SORTIE", "utf_8"},   {"FONDU_VITESSE", "hostt"},
-      {"FONDU_FILM", "film.mp4"},     {"FONDU_FILM", "film.gif.tmp"}, {"FONDU_FILM", ".gif"},
+      {"FONDU_ECRAN", "fenetres"},
+      {"FONDU_ECRAN", "fenetre"},  // no display in this table
+      {"FONDU_ECRAN", "window"},
+      {"FONDU_ASPECT", "16:9"},
+      {"FONDU_TOUCHES", "Entree,,A"},
+      {"FONDU_TOUCHES", "Return"},
+      {"FONDU_TOUCHES", "F13"},
+      {"FONDU_SORTIE", "UTF8"},
+      {"FONDU_SORTIE", "utf_8"},
+      {"FONDU_VITESSE", "hostt"},
+      {"FONDU_FILM", "film.mp4"},
+      {"FONDU_FILM", "film.gif.tmp"},
+      {"FONDU_FILM", ".gif"},
       {"FONDU_TOUCHES", "é"},
-      {"FONDU_ATTENTES", "rapides"},  {"FONDU_MEMOIRE", "16777217"},
-      {"FONDU_MEMOIRE", "-1"},        {"FONDU_MEMOIRE", "12k"},
-      {"FONDU_SORTIE", "latin1"},     {"FONDU_VITESSE", "586"},
-      {"FONDU_VITESSE", "HOTE"},      {"FONDU_VITESSE", "hôtel"},
-      {"FONDU_VITESSE", "386 "},      {"FONDU_VITESSE", "33"},
+      {"FONDU_ATTENTES", "rapides"},
+      {"FONDU_MEMOIRE", "16777217"},
+      {"FONDU_MEMOIRE", "-1"},
+      {"FONDU_MEMOIRE", "12k"},
+      {"FONDU_SORTIE", "latin1"},
+      {"FONDU_VITESSE", "586"},
+      {"FONDU_VITESSE", "HOTE"},
+      {"FONDU_VITESSE", "hôtel"},
+      {"FONDU_VITESSE", "386 "},
+      {"FONDU_VITESSE", "33"},
       // Only the letters' accents are dropped: a stray byte or a cut letter is still refused.
-      {"FONDU_VITESSE", "h\xc3"},     {"FONDU_ATTENTES", "r\xc3\xa9\xc3" "elles"},
+      {"FONDU_VITESSE", "h\xc3"},
+      {"FONDU_ATTENTES",
+       "r\xc3\xa9\xc3"
+       "elles"},
       {"FONDU_TOUCHES", "\xc3\x89"}};
   for (const auto& [variable, valeur] : refus) {
     std::string erreur;
@@ -82,8 +101,11 @@ TEST(Reglages, EveryUnusableValueIsRefusedWithOneLineNamingIt) {
 
 TEST(Reglages, WordsTypedWithTheirFrenchAccentsAreTheWords) {
   std::string erreur;
-  const auto r = Lit({{"FONDU_ATTENTES", "instantanées"}, {"FONDU_ASPECT", "carré"}, {"FONDU_VITESSE", "hôte"},
-                      {"FONDU_TOUCHES", "Entrée,Échap,échap,entrée"}, {"FONDU_VESA", "granularité=4;fenêtreA=03"}},
+  const auto r = Lit({{"FONDU_ATTENTES", "instantanées"},
+                      {"FONDU_ASPECT", "carré"},
+                      {"FONDU_VITESSE", "hôte"},
+                      {"FONDU_TOUCHES", "Entrée,Échap,échap,entrée"},
+                      {"FONDU_VESA", "granularité=4;fenêtreA=03"}},
                      erreur);
   ASSERT_TRUE(r) << erreur;
   EXPECT_TRUE(r->AttentesInstantanees);
@@ -103,10 +125,14 @@ TEST(Reglages, EnglishWordsAreTakenBesideTheFrenchOnes) {
   const struct {
     const char *variable, *francais, *anglais;
   } mots[] = {
-      {"FONDU_ECRAN", "fenetre", "window"},  {"FONDU_ECRAN", "aucun", "none"},
-      {"FONDU_ASPECT", "carre", "square"},   {"FONDU_ATTENTES", "reelles", "real"},
-      {"FONDU_ATTENTES", "instantanees", "instant"}, {"FONDU_SORTIE", "utf8", "utf-8"},
-      {"FONDU_VITESSE", "hote", "host"},     {"FONDU_VESA", "fonction=non", "fonction=no"},
+      {"FONDU_ECRAN", "fenetre", "window"},
+      {"FONDU_ECRAN", "aucun", "none"},
+      {"FONDU_ASPECT", "carre", "square"},
+      {"FONDU_ATTENTES", "reelles", "real"},
+      {"FONDU_ATTENTES", "instantanees", "instant"},
+      {"FONDU_SORTIE", "utf8", "utf-8"},
+      {"FONDU_VITESSE", "hote", "host"},
+      {"FONDU_VESA", "fonction=non", "fonction=no"},
       {"FONDU_TOUCHES", "Entree,Espace,Echap,Retour,Virgule,Haut,Bas,Gauche,Droite",
        "Enter,Space,Escape,Backspace,Comma,Up,Down,Left,Right"},
       {"FONDU_TOUCHES", "entree,ECHAP", "enter,ESCAPE"},
@@ -129,8 +155,11 @@ TEST(Reglages, EnglishWordsAreTakenBesideTheFrenchOnes) {
   }
   // The English words differ from the defaults, so that a word read as nothing shows.
   std::string erreur;
-  const auto r = Lit({{"FONDU_ECRAN", "none"}, {"FONDU_ASPECT", "square"}, {"FONDU_ATTENTES", "real"},
-                      {"FONDU_VITESSE", "host"}, {"FONDU_TOUCHES", "Up,Backspace"}},
+  const auto r = Lit({{"FONDU_ECRAN", "none"},
+                      {"FONDU_ASPECT", "square"},
+                      {"FONDU_ATTENTES", "real"},
+                      {"FONDU_VITESSE", "host"},
+                      {"FONDU_TOUCHES", "Up,Backspace"}},
                      erreur, true);
   ASSERT_TRUE(r) << erreur;
   EXPECT_FALSE(r->Fenetre);
@@ -178,7 +207,7 @@ TEST(Reglages, MisleadingValuesAreRefusedWithWhatIsWrong) {
 }
 
 TEST(Reglages, AnEmptyValueCountsAsUnsetForEverySetting) {
-  const char* variables[] = {"FONDU_ECRAN",   "FONDU_ASPECT",  "FONDU_TOUCHES", "FONDU_CAPTURES", "FONDU_ATTENTES",
+  const char* variables[] = {"FONDU_ECRAN",   "FONDU_ASPECT", "FONDU_TOUCHES", "FONDU_CAPTURES", "FONDU_ATTENTES",
                              "FONDU_MEMOIRE", "FONDU_SORTIE", "FONDU_VESA",    "FONDU_VITESSE",  "FONDU_FILM"};
   std::string erreur;
   const auto sans = Lit({}, erreur, true);
@@ -191,7 +220,8 @@ TEST(Reglages, AnEmptyValueCountsAsUnsetForEverySetting) {
     EXPECT_EQ(r->AttentesInstantanees, sans->AttentesInstantanees) << variable;
     EXPECT_EQ(r->Memoire, sans->Memoire) << variable;
     EXPECT_EQ(r->Vitesse, sans->Vitesse) << variable;
-    EXPECT_TRUE(r->Touches.empty() && r->Captures.empty() && r->Film.empty() && r->Vesa == Pc::Vesa::Carte{}) << variable;
+    EXPECT_TRUE(r->Touches.empty() && r->Captures.empty() && r->Film.empty() && r->Vesa == Pc::Vesa::Carte{})
+        << variable;
   }
 }
 
@@ -203,18 +233,21 @@ TEST(Reglages, AFonduVariableThatIsNoSettingIsNamedWithTheNearestSetting) {
       {{"FONDU_VITESE=hote", "PATH=/bin"}, {"unknown setting FONDU_VITESE (FONDU_VITESSE?), ignored"}},
       {{"FONDU_CAPTURE=captures"}, {"unknown setting FONDU_CAPTURE (FONDU_CAPTURES?), ignored"}},
       {{"fondu_vitesse=486", "Fondu_Ecran=aucun"},
-       {"unknown setting fondu_vitesse (FONDU_VITESSE?), ignored", "unknown setting Fondu_Ecran (FONDU_ECRAN?), ignored"}},
+       {"unknown setting fondu_vitesse (FONDU_VITESSE?), ignored",
+        "unknown setting Fondu_Ecran (FONDU_ECRAN?), ignored"}},
       // English names are matched too, and the French name suggested.
       {{"FONDU_SPEED=host", "FONDU_SCREEN=none", "FONDU_KEYS=Enter", "FONDU_WAITS=real"},
        {"unknown setting FONDU_SPEED (FONDU_VITESSE?), ignored", "unknown setting FONDU_SCREEN (FONDU_ECRAN?), ignored",
-        "unknown setting FONDU_KEYS (FONDU_TOUCHES?), ignored", "unknown setting FONDU_WAITS (FONDU_ATTENTES?), ignored"}},
+        "unknown setting FONDU_KEYS (FONDU_TOUCHES?), ignored",
+        "unknown setting FONDU_WAITS (FONDU_ATTENTES?), ignored"}},
       {{"FONDU_MEMORY=1", "FONDU_OUTPUT=cp437", "fondu_sped=1", "FONDU_MEMOIR=1"},
-       {"unknown setting FONDU_MEMORY (FONDU_MEMOIRE?), ignored", "unknown setting FONDU_OUTPUT (FONDU_SORTIE?), ignored",
-        "unknown setting fondu_sped (FONDU_VITESSE?), ignored", "unknown setting FONDU_MEMOIR (FONDU_MEMOIRE?), ignored"}},
+       {"unknown setting FONDU_MEMORY (FONDU_MEMOIRE?), ignored",
+        "unknown setting FONDU_OUTPUT (FONDU_SORTIE?), ignored", "unknown setting fondu_sped (FONDU_VITESSE?), ignored",
+        "unknown setting FONDU_MEMOIR (FONDU_MEMOIRE?), ignored"}},
       // No name within a few letters: none is suggested.
       {{"FONDU_=", "FONDU_X\x1b[2J=1", "FONDU_VIDEO=1", "FONDU_COULEURS=1"},
-       {"unknown setting FONDU_, ignored", "unknown setting FONDU_X\\x1b[2J, ignored", "unknown setting FONDU_VIDEO, ignored",
-        "unknown setting FONDU_COULEURS, ignored"}},
+       {"unknown setting FONDU_, ignored", "unknown setting FONDU_X\\x1b[2J, ignored",
+        "unknown setting FONDU_VIDEO, ignored", "unknown setting FONDU_COULEURS, ignored"}},
       // Settings, and names that only contain the prefix, say nothing.
       {{"FONDU_VITESSE=hote", "FONDU_ECRAN=", "DEMOFONDU_RELAYE=1", "MON_FONDU_X=1", "FONDU"}, {}},
   };
@@ -249,7 +282,9 @@ TEST(Reglages, ARefusedValueIsQuotedPrintableAndShort) {
   for (const auto& c : cas) EXPECT_EQ(Pc::CiteValeur(c.valeur), c.cite);
   std::string erreur;
   EXPECT_FALSE(Lit({{"FONDU_ECRAN", "\x1b]2;pris\x07\n"}}, erreur));
-  EXPECT_EQ(erreur, "FONDU_ECRAN='\\x1b]2;pris\\x07\\n' is not usable: expected 'fenetre' or 'aucun' (English 'window' or 'none')");
+  EXPECT_EQ(
+      erreur,
+      "FONDU_ECRAN='\\x1b]2;pris\\x07\\n' is not usable: expected 'fenetre' or 'aucun' (English 'window' or 'none')");
 }
 
 TEST(Reglages, ARefusedRunCreatesNothing) {
@@ -273,7 +308,8 @@ TEST(Reglages, ReadingLeavesTheDiskToTheStart) {
   const auto captures = dossier / "a" / "b";
   std::string erreur;
   for (const bool demarre : {false, true}) {
-    const auto r = Lit({{"FONDU_CAPTURES", captures.string()}, {"FONDU_FILM", (dossier / "film.gif").string()}}, erreur);
+    const auto r =
+        Lit({{"FONDU_CAPTURES", captures.string()}, {"FONDU_FILM", (dossier / "film.gif").string()}}, erreur);
     ASSERT_TRUE(r) << erreur;
     EXPECT_FALSE(std::filesystem::exists(dossier / "a"));
     {
@@ -300,12 +336,12 @@ TEST(Reglages, ReadingLeavesTheDiskToTheStart) {
 
 TEST(Reglages, KeyNamesGiveTheirBiosCodes) {
   const std::pair<const char*, Pc::Touche> touches[] = {
-      {"Entree", {0x1C, 0x0D}}, {"Echap", {0x01, 0x1B}}, {"Espace", {0x39, 0x20}}, {"A", {0x1E, 0x41}},
-      {"a", {0x1E, 0x61}},      {"F1", {0x3B, 0x00}},    {"F10", {0x44, 0x00}},    {"Tab", {0x0F, 0x09}},
-      {"Retour", {0x0E, 0x08}}, {"Virgule", {0x33, 0x2C}}, {"Bas", {0x50, 0x00}},  {"Gauche", {0x4B, 0x00}},
-      {"Droite", {0x4D, 0x00}}, {"?", {0x35, 0x3F}},     {"0", {0x0B, 0x30}},      {"Enter", {0x1C, 0x0D}},
-      {"Escape", {0x01, 0x1B}}, {"Space", {0x39, 0x20}}, {"Backspace", {0x0E, 0x08}}, {"Comma", {0x33, 0x2C}},
-      {"Up", {0x48, 0x00}},     {"Down", {0x50, 0x00}},  {"Left", {0x4B, 0x00}},    {"Right", {0x4D, 0x00}}};
+      {"Entree", {0x1C, 0x0D}}, {"Echap", {0x01, 0x1B}},   {"Espace", {0x39, 0x20}},    {"A", {0x1E, 0x41}},
+      {"a", {0x1E, 0x61}},      {"F1", {0x3B, 0x00}},      {"F10", {0x44, 0x00}},       {"Tab", {0x0F, 0x09}},
+      {"Retour", {0x0E, 0x08}}, {"Virgule", {0x33, 0x2C}}, {"Bas", {0x50, 0x00}},       {"Gauche", {0x4B, 0x00}},
+      {"Droite", {0x4D, 0x00}}, {"?", {0x35, 0x3F}},       {"0", {0x0B, 0x30}},         {"Enter", {0x1C, 0x0D}},
+      {"Escape", {0x01, 0x1B}}, {"Space", {0x39, 0x20}},   {"Backspace", {0x0E, 0x08}}, {"Comma", {0x33, 0x2C}},
+      {"Up", {0x48, 0x00}},     {"Down", {0x50, 0x00}},    {"Left", {0x4B, 0x00}},      {"Right", {0x4D, 0x00}}};
   for (const auto& [nom, touche] : touches) EXPECT_EQ(Pc::ToucheNommee(nom), touche) << nom;
 }
 

@@ -20,9 +20,7 @@ using Pc::Rendu::CouleursTexte;
 
 class Rendu : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Pc::Allume(Pc::Reglages{});
-  }
+  void SetUp() override { Pc::Allume(Pc::Reglages{}); }
   // A character and attribute at column c, row l of the text screen, as the program puts it.
   static void Cellule(int c, int l, uint8_t code, uint8_t attribut) {
     const auto decalage = uint16_t(2 * (l * 80 + c));
@@ -51,10 +49,10 @@ bool Point16(uint8_t code, int x, int y) { return (Pc::Polices::Police8x16[code 
 
 TEST_F(Rendu, TextColoursAreTheVgaSixteen) {
   // The text palette's 6-bit levels 00h, 15h, 2Ah, 3Fh widened; brown has its green halved.
-  const uint8_t attendu[16][3] = {
-      {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0},
-      {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85},
-      {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  const uint8_t attendu[16][3] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                  {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                  {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                  {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
   for (int i = 0; i < 16; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(attendu[i][k], CouleursTexte[i][k]) << i << "," << k;
 }
@@ -72,9 +70,8 @@ TEST_F(Rendu, TextCellsUseTheFontAndTheNinthColumnRule) {
     const uint8_t code = codes[i];
     const bool prolonge = code >= 0xC0 && code <= 0xDF;
     SCOPED_TRACE(int(code));
-    VerifieCellule(image, int(i), 2, 0x0E, 0x01, [&](int x, int y) {
-      return x < 8 ? Point16(code, x, y) : prolonge && Point16(code, 7, y);
-    });
+    VerifieCellule(image, int(i), 2, 0x0E, 0x01,
+                   [&](int x, int y) { return x < 8 ? Point16(code, x, y) : prolonge && Point16(code, 7, y); });
   }
   // The rest of the screen is the cleared screen: blanks, light gray on black.
   VerifieCellule(image, 79, 24, 7, 0, [](int, int) { return false; });
@@ -106,8 +103,7 @@ TEST_F(Rendu, CursorIsAnUnderlineInTheCellsForeground) {
 
 TEST_F(Rendu, Mode13hIsVideoMemoryThroughTheDac) {
   FixeModeBios(0x13);
-  for (uint32_t i = 0; i < 64000; ++i)
-    Pc::EcritOctet({uint16_t(0xA000), uint16_t(i)}, uint8_t(i * 7 + i / 320));
+  for (uint32_t i = 0; i < 64000; ++i) Pc::EcritOctet({uint16_t(0xA000), uint16_t(i)}, uint8_t(i * 7 + i / 320));
   // Distinct values per channel, so a swap of red and blue shows.
   const auto dac = Aide::DacDecale();
   Pc::Dac::Charge(dac.data());
@@ -137,7 +133,7 @@ TEST_F(Rendu, EightBitVesaModeHasItsOwnSize) {
 struct CasDirect {
   uint16_t Numero;
   uint8_t Bits;
-  std::vector<uint8_t> Octets;   // one pixel in video memory
+  std::vector<uint8_t> Octets;  // one pixel in video memory
   uint8_t Rouge, Vert, Bleu;
 };
 
@@ -189,8 +185,8 @@ TEST_F(Rendu, TextMirrorKeepsTheRowsBetweenTheFirstAndLastWritten) {
   EXPECT_EQ("", Pc::Rendu::TexteEcranUtf8(false));
   const char* premiere = "Erreur lors de l'ouverture";
   for (int c = 0; premiere[c]; ++c) Cellule(c, 3, uint8_t(premiere[c]), 0x07);
-  Cellule(2, 5, 0x82, 0x07);  // é, after a blank row
-  Cellule(5, 5, 0xC4, 0x07);  // inner blanks stay, trailing blanks go
+  Cellule(2, 5, 0x82, 0x07);   // é, after a blank row
+  Cellule(5, 5, 0xC4, 0x07);   // inner blanks stay, trailing blanks go
   Cellule(79, 6, 0xFF, 0x4F);  // FFh shows nothing: the row counts as blank
   EXPECT_EQ("Erreur lors de l'ouverture\n\n  é  ─\n", Pc::Rendu::TexteEcranUtf8(false));
 }
@@ -215,9 +211,9 @@ TEST_F(Rendu, WordsForTheWindowShowTheSamePicture) {
   PlaceCurseur(1);
   for (int i = 0; i < 640 * 480 * 4; ++i) Pc::Video::Memoire()[i] = uint8_t(i * 37 + i / 1999);
   const Pc::Video::Mode modes[] = {
-      {0x03, Pc::Video::Genre::Texte, 80, 25, 0},          {0x13, Pc::Video::Genre::Graphique, 320, 200, 8},
-      {0x110, Pc::Video::Genre::Graphique, 640, 480, 15},  {0x111, Pc::Video::Genre::Graphique, 640, 480, 16},
-      {0x112, Pc::Video::Genre::Graphique, 640, 480, 24},  {0x121, Pc::Video::Genre::Graphique, 640, 480, 32},
+      {0x03, Pc::Video::Genre::Texte, 80, 25, 0},         {0x13, Pc::Video::Genre::Graphique, 320, 200, 8},
+      {0x110, Pc::Video::Genre::Graphique, 640, 480, 15}, {0x111, Pc::Video::Genre::Graphique, 640, 480, 16},
+      {0x112, Pc::Video::Genre::Graphique, 640, 480, 24}, {0x121, Pc::Video::Genre::Graphique, 640, 480, 32},
   };
   for (const auto& mode : modes) {
     // FixeMode clears the screens: the test's bytes go in again after it.
@@ -258,8 +254,7 @@ TEST_F(Rendu, EveryCodeWithEveryAttributeAndAReusedPicture) {
     SCOPED_TRACE("cell " + std::to_string(i));
     const auto code = uint8_t(i * 7);
     const bool prolonge = code >= 0xC0 && code <= 0xDF;
-    VerifieCellule(image, i % 80, i / 80, i & 0x0F, (i >> 4) & 0x07, [&](int x, int y) {
-      return x < 8 ? Point16(code, x, y) : prolonge && Point16(code, 7, y);
-    });
+    VerifieCellule(image, i % 80, i / 80, i & 0x0F, (i >> 4) & 0x07,
+                   [&](int x, int y) { return x < 8 ? Point16(code, x, y) : prolonge && Point16(code, 7, y); });
   }
 }

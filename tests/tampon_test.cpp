@@ -14,7 +14,8 @@ using Aide::Rangee;
 // Bytes that differ from their neighbours and are never all 0, so a stray 0 shows.
 std::string Motif(std::size_t n, int graine = 0) {
   std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(1 + (i * 7 + i / 251 + static_cast<std::size_t>(graine)) % 255);
+  for (std::size_t i = 0; i < n; ++i)
+    s[i] = static_cast<char>(1 + (i * 7 + i / 251 + static_cast<std::size_t>(graine)) % 255);
   return s;
 }
 

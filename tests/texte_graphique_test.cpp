@@ -90,8 +90,8 @@ class TexteGraphiqueTest : public ::testing::Test {
     if (std::memcmp(attendu.data(), video, attendu.size()) == 0) return;
     uint32_t i = 0;
     while (attendu[i] == video[i]) ++i;
-    ADD_FAILURE() << cas << ": offset " << i << " (column " << i % Largeur << ", row " << i / Largeur
-                  << ") holds " << int(video[i]) << ", expected " << int(attendu[i]);
+    ADD_FAILURE() << cas << ": offset " << i << " (column " << i % Largeur << ", row " << i / Largeur << ") holds "
+                  << int(video[i]) << ", expected " << int(attendu[i]);
   }
 
   uint8_t* ecran = nullptr;
@@ -117,8 +117,8 @@ struct CasMiseEnPage {
 
 TEST_F(TexteGraphiqueTest, LinesArePlacedBrokenAndCentred) {
   const std::string quarante = Lettres(40);
-  const std::string groupes = Lettres(9, 0) + " " + Lettres(9, 9) + " " + Lettres(9, 18) + " " +
-                              Lettres(9, 27) + " " + Lettres(5, 36);
+  const std::string groupes =
+      Lettres(9, 0) + " " + Lettres(9, 9) + " " + Lettres(9, 18) + " " + Lettres(9, 27) + " " + Lettres(5, 36);
   const std::string deuxMots = Lettres(19) + " " + Lettres(20, 19) + " " + Lettres(2, 39);
   const std::string cent = Lettres(100);
   const std::string quatreVingts = Lettres(80);
@@ -131,23 +131,54 @@ TEST_F(TexteGraphiqueTest, LinesArePlacedBrokenAndCentred) {
       {"empty text", -1, -1, "", 63, {}},
       {"closing text", -1, -1, "Fin du fondu", 63, {{96, 112, "Fin du fondu"}}},
       {"40 characters", -1, -1, quarante, 63, {{96, 0, quarante}}},
-      {"break before the 40th character", -1, -1, groupes, 63,
+      {"break before the 40th character",
+       -1,
+       -1,
+       groupes,
+       63,
        {{96, 4, groupes.substr(0, 39)}, {104, 140, groupes.substr(40)}}},
-      {"break at the only space before the capacity", -1, -1, deuxMots, 63,
+      {"break at the only space before the capacity",
+       -1,
+       -1,
+       deuxMots,
+       63,
        {{96, 84, deuxMots.substr(0, 19)}, {104, 68, deuxMots.substr(20)}}},
-      {"word ending at the capacity moves down", -1, -1, motAuBord, 63,
+      {"word ending at the capacity moves down",
+       -1,
+       -1,
+       motAuBord,
+       63,
        {{96, 124, motAuBord.substr(0, 9)}, {104, 16, motAuBord.substr(10)}}},
-      {"one space dropped, the others drawn", -1, -1, espaces, 63,
+      {"one space dropped, the others drawn",
+       -1,
+       -1,
+       espaces,
+       63,
        {{96, 4, espaces.substr(0, 39)}, {104, 144, "  xy"}}},
-      {"cut at the capacity near the right edge", 300, 0, "ab cd", 63,
-       {{0, 300, "ab"}, {8, 300, "cd"}}},
-      {"left column with automatic row", 10, -1, cent, 63,
+      {"cut at the capacity near the right edge", 300, 0, "ab cd", 63, {{0, 300, "ab"}, {8, 300, "cd"}}},
+      {"left column with automatic row",
+       10,
+       -1,
+       cent,
+       63,
        {{96, 10, cent.substr(0, 38)}, {104, 10, cent.substr(38, 38)}, {112, 10, cent.substr(76)}}},
-      {"80 characters start at row 92", -1, -1, quatreVingts, 63,
+      {"80 characters start at row 92",
+       -1,
+       -1,
+       quatreVingts,
+       63,
        {{92, 0, quatreVingts.substr(0, 40)}, {100, 0, quatreVingts.substr(40)}}},
-      {"120 characters start at row 88", -1, -1, cent20, 63,
+      {"120 characters start at row 88",
+       -1,
+       -1,
+       cent20,
+       63,
        {{88, 0, cent20.substr(0, 40)}, {96, 0, cent20.substr(40, 40)}, {104, 0, cent20.substr(80)}}},
-      {"255 characters start at row 76", -1, -1, max, 0,
+      {"255 characters start at row 76",
+       -1,
+       -1,
+       max,
+       0,
        {{76, 0, max.substr(0, 40)},
         {84, 0, max.substr(40, 40)},
         {92, 0, max.substr(80, 40)},
@@ -155,7 +186,11 @@ TEST_F(TexteGraphiqueTest, LinesArePlacedBrokenAndCentred) {
         {108, 0, max.substr(160, 40)},
         {116, 0, max.substr(200, 40)},
         {124, 100, max.substr(240)}}},
-      {"row given with centring", -1, 0, cent20, 255,
+      {"row given with centring",
+       -1,
+       0,
+       cent20,
+       255,
        {{0, 0, cent20.substr(0, 40)}, {8, 0, cent20.substr(40, 40)}, {16, 0, cent20.substr(80)}}},
       {"column and row given", 0, 50, "AB", 255, {{50, 0, "AB"}}},
       {"leading space drawn", -1, -1, " ab", 7, {{96, 148, " ab"}}},
@@ -246,8 +281,8 @@ TEST(FinDuFondu, ClosingTextLiesOverTheGrayPicture) {
   ASSERT_EQ(256u, png.Palette.size());
   for (int i = 0; i < 256; ++i) {
     const uint8_t gris = Pc::Dac::Elargit(uint8_t(i));
-    const std::array<uint8_t, 3> attendu = i < 64 ? std::array<uint8_t, 3>{gris, gris, gris}
-                                                  : std::array<uint8_t, 3>{0, 255, 0};
+    const std::array<uint8_t, 3> attendu =
+        i < 64 ? std::array<uint8_t, 3>{gris, gris, gris} : std::array<uint8_t, 3>{0, 255, 0};
     ASSERT_EQ(attendu, png.Palette[i]) << "palette entry " << i;
   }
   for (uint8_t p : png.Pixels) ASSERT_LE(p, 63);

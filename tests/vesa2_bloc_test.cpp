@@ -31,8 +31,8 @@ class Vesa2Bloc : public ::testing::Test {
 
 // Row 102 of 640x480x8 starts 256 bytes before the end of bank 0.
 TEST_F(Vesa2Bloc, RowAcrossABankBoundary) {
-  for (const char* vesa : {"mode=0101", "mode=0101;granularite=16", "mode=0101;fonction=non",
-                           "mode=0101;granularite=4;fonction=non"}) {
+  for (const char* vesa :
+       {"mode=0101", "mode=0101;granularite=16", "mode=0101;fonction=non", "mode=0101;granularite=4;fonction=non"}) {
     SCOPED_TRACE(vesa);
     DemarreEn(vesa);
     const unsigned fenetre = Appels().AppelsFenetre, bios = Appels().Fonction05;
@@ -118,8 +118,8 @@ TEST_F(Vesa2Bloc, ColourConversions) {
       {"mode=010D", {0xFF, 0x7F, 0xE0, 0x03, 0x00, 0x7C, 0x00, 0x00, 0xC2, 0x28, 0xF3, 0x6E}},
       {"mode=010E", {0xFF, 0xFF, 0xE0, 0x07, 0x00, 0xF8, 0x20, 0x00, 0xA2, 0x51, 0xF3, 0xDD}},
       {"mode=010F", std::vector<uint8_t>(bgr, bgr + 18)},
-      {"mode=0120", {0xFF, 0xFF, 0xFF, 0, 0x00, 0xFF, 0x00, 0, 0x00, 0x00, 0xFF, 0, 0x07, 0x07, 0x07, 0,
-                     0x12, 0x34, 0x56, 0, 0x9A, 0xBC, 0xDE, 0}},
+      {"mode=0120", {0xFF, 0xFF, 0xFF, 0, 0x00, 0xFF, 0x00, 0, 0x00, 0x00, 0xFF, 0,
+                     0x07, 0x07, 0x07, 0, 0x12, 0x34, 0x56, 0, 0x9A, 0xBC, 0xDE, 0}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.vesa);
@@ -149,7 +149,8 @@ TEST_F(Vesa2Bloc, ConversionOverEveryValue) {
     Vesa2::EcritBlocVesa(0, 0, 256, bgr.data());
     for (int v = 0; v < 256; ++v) {
       const unsigned b = bgr[3 * v], g = bgr[3 * v + 1], r = bgr[3 * v + 2];
-      const unsigned attendu = seize ? (b >> 3) | (g >> 2) << 5 | (r >> 3) << 11 : (b >> 3) | (g >> 3) << 5 | (r >> 3) << 10;
+      const unsigned attendu =
+          seize ? (b >> 3) | (g >> 2) << 5 | (r >> 3) << 11 : (b >> 3) | (g >> 3) << 5 | (r >> 3) << 10;
       ASSERT_EQ(Video()[2 * v] | Video()[2 * v + 1] << 8, int(attendu)) << v;
     }
   }

@@ -7,9 +7,7 @@ namespace {
 
 using namespace Aide;
 
-std::string Init(const char* mode) {
-  return Octets("l'initialisation du mode vidéo "_cp437) + mode;
-}
+std::string Init(const char* mode) { return Octets("l'initialisation du mode vidéo "_cp437) + mode; }
 
 TEST(Vesa2Fenetres, GranularityShift) {
   const struct {

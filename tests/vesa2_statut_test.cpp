@@ -90,15 +90,12 @@ TEST_F(Vesa2Test, TooLongModeList) {
     uint16_t finA;  // entry that holds FFFFh, 0 for none
     std::string message;
     unsigned appels;
-  } cas[] = {{32760, introuvable, 32760},
-             {32761, introuvable, 32761},
-             {0, "La liste des modes est incorrecte", 32761}};
+  } cas[] = {{32760, introuvable, 32760}, {32761, introuvable, 32761}, {0, "La liste des modes est incorrecte", 32761}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.finA);
     AllumeVesa("");
     ASSERT_EQ(CodeFin(Vesa2::Demarre), -1);
-    for (uint32_t k = 0; k < 32768; ++k)
-      Pc::EcritMot({0x5000, uint16_t(2 * k)}, k == c.finA && k ? 0xFFFF : 0x0100);
+    for (uint32_t k = 0; k < 32768; ++k) Pc::EcritMot({0x5000, uint16_t(2 * k)}, k == c.finA && k ? 0xFFFF : 0x0100);
     Vesa2::VbeInfoBlock.VideoModePtr = 0x50000000;
     const unsigned avant = Appels().Fonction01;
     EXPECT_EQ(CodeFin([] { Vesa2::ChercheModeVesa(1, 2, 3); }), 1);

@@ -39,13 +39,12 @@ void Remplit(uint8_t v, uint16_t n) {
 
 TEST(VesaReglages, RefusedValues) {
   const char* refusees[] = {
-      "version=12345", "version=01G1", "version=",  "version",          "modes=0102",
-      "modes=0101,,0103", "mode=0012", "mode=2003", "mode=0102",        "granularite=65",
-      "granularite=-1", "granularite=0x10", "fenetreA=100", "fenetreB=zz", "fonction=oui",
-      "memoire=100",    "memoire=0",  "memoire=32768", "statut01=xyz",  "statut01.zz=0100",
-      "statut02=0100",  "inconnu=1",  "attributs.0101=",  "position=10000", "MODE=0003",
+      "version=12345", "version=01G1", "version=", "version", "modes=0102", "modes=0101,,0103", "mode=0012",
+      "mode=2003", "mode=0102", "granularite=65", "granularite=-1", "granularite=0x10", "fenetreA=100", "fenetreB=zz",
+      "fonction=oui", "memoire=100", "memoire=0", "memoire=32768", "statut01=xyz", "statut01.zz=0100", "statut02=0100",
+      "inconnu=1", "attributs.0101=", "position=10000", "MODE=0003",
       // A list with an empty item, and a key given twice, leave the card in doubt.
-      "modes=0013,",    "modes=,0013", "version=0102;version=0200", "statut01.0101=0100;statut01.0101=0200"};
+      "modes=0013,", "modes=,0013", "version=0102;version=0200", "statut01.0101=0100;statut01.0101=0200"};
   for (const char* valeur : refusees) {
     SCOPED_TRACE(valeur);
     std::string erreur;
@@ -56,9 +55,17 @@ TEST(VesaReglages, RefusedValues) {
 }
 
 TEST(VesaReglages, AcceptedValues) {
-  const char* acceptees[] = {"",          "version=0102;modes=0013", "modes=",       ";;version=0300;",
-                             "mode=4003", "mode=C101;position=3",   "granularite=0", "fenetreA=3;fenetreB=05",
-                             "fonction=non", "memoire=64", "statut01.0101=0100;statut01=0200"};
+  const char* acceptees[] = {"",
+                             "version=0102;modes=0013",
+                             "modes=",
+                             ";;version=0300;",
+                             "mode=4003",
+                             "mode=C101;position=3",
+                             "granularite=0",
+                             "fenetreA=3;fenetreB=05",
+                             "fonction=non",
+                             "memoire=64",
+                             "statut01.0101=0100;statut01=0200"};
   for (const char* valeur : acceptees) {
     SCOPED_TRACE(valeur);
     std::string erreur;
@@ -94,7 +101,7 @@ TEST(VesaAdaptateur, Vbe2Information) {
   Remplit(0xAA, 512);
   auto r = Appel(0x4F00);
   EXPECT_EQ(Mot(0x04), 0x0200);
-  EXPECT_EQ(Octet(0x100), 0xAA);  // not asked with "VBE2": the 256-byte block
+  EXPECT_EQ(Octet(0x100), 0xAA);              // not asked with "VBE2": the 256-byte block
   EXPECT_EQ(Lointain(0x16).Segment, 0xC000);  // OemVendorNamePtr
   Remplit(0xAA, 512);
   std::memcpy(Pc::Acces(Bloc, 4), "VBE2", 4);
@@ -173,8 +180,8 @@ TEST(VesaAdaptateur, ImposedStatuses) {
   Remplit(0xAA, 512);
   const struct {
     uint16_t ax, cx, statut;
-  } cas[] = {{0x4F00, 0, 0x4F00}, {0x4F01, 0x0101, 0x0100}, {0x4F01, 0x0013, 0x0300},
-             {0x4F01, 0x0102, 0x0100}, {0x4F03, 0, 0x014F}, {0x4F05, 0x0100, 0x0200}};
+  } cas[] = {{0x4F00, 0, 0x4F00},      {0x4F01, 0x0101, 0x0100}, {0x4F01, 0x0013, 0x0300},
+             {0x4F01, 0x0102, 0x0100}, {0x4F03, 0, 0x014F},      {0x4F05, 0x0100, 0x0200}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.ax);
     const auto r = Appel(c.ax, c.ax == 0x4F05 ? 0x0100 : 0x7777, c.cx, 0x5555);
@@ -213,8 +220,11 @@ TEST(VesaAdaptateur, CurrentMode) {
     const char* vesa;
     uint16_t bx;
     uint16_t numero;
-  } cas[] = {{"", 0x0003, 0x03}, {"mode=4003", 0x4003, 0x03}, {"mode=0013", 0x0013, 0x13},
-             {"mode=C101", 0xC101, 0x0101}, {"mode=0121", 0x0121, 0x0121}};
+  } cas[] = {{"", 0x0003, 0x03},
+             {"mode=4003", 0x4003, 0x03},
+             {"mode=0013", 0x0013, 0x13},
+             {"mode=C101", 0xC101, 0x0101},
+             {"mode=0121", 0x0121, 0x0121}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.vesa);
     AllumeVesa(c.vesa);

@@ -18,15 +18,14 @@ TEST(VesaBoutEnBout, Reports) {
     const char* premiere;
     const char* seconde;
   } cas[] = {
-      {"version=0101", "Erreur VESA lors de l'initialisation de l'unité Vesa2 :",
-       "└> Version du VESA 1.2 au minimum demandée."},
-      {"modes=0100,0101,0121", "Erreur VESA lors de la recherche d'un mode vidéo :",
-       "└> Mode vidéo (320x200x8) introuvable."},
-      {"statut00=014F",
-       "Erreur VESA lors de la lecture des information sur le VESA (Video Electronics :",
+      {"version=0101",
+       "Erreur VESA lors de l'initialisation de l'unité Vesa2 :", "└> Version du VESA 1.2 au minimum demandée."},
+      {"modes=0100,0101,0121",
+       "Erreur VESA lors de la recherche d'un mode vidéo :", "└> Mode vidéo (320x200x8) introuvable."},
+      {"statut00=014F", "Erreur VESA lors de la lecture des information sur le VESA (Video Electronics :",
        "└> Appel de fonction échoué."},
-      {"mode=0101;fenetreA=03;fenetreB=03", "Erreur VESA lors de l'initialisation du mode vidéo 101h :",
-       "└> Aucune fenêtre écrisible."},
+      {"mode=0101;fenetreA=03;fenetreB=03",
+       "Erreur VESA lors de l'initialisation du mode vidéo 101h :", "└> Aucune fenêtre écrisible."},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.vesa);
@@ -42,8 +41,8 @@ TEST(VesaBoutEnBout, Reports) {
 // Function 00h answering 4F00h: the report screen as the capture at the end saved it.
 TEST(VesaBoutEnBout, ScreenOfTheAdaptersReport) {
   Aide::Dossier dossier;
-  const auto r = Aide::Lance(dossier.Chemin, {{"FONDU_VESA", "statut00=4F00"},
-                                              {"FONDU_CAPTURES", (dossier / "c").string()}});
+  const auto r =
+      Aide::Lance(dossier.Chemin, {{"FONDU_VESA", "statut00=4F00"}, {"FONDU_CAPTURES", (dossier / "c").string()}});
   EXPECT_EQ(r.Code, 1);
   const std::string ecran = Aide::Lit(dossier / "c" / "001-fin.texte");
   ASSERT_EQ(ecran.size(), 4000u);

@@ -18,9 +18,9 @@
 namespace {
 
 struct Police {
-  int Hauteur = 0;                    // rows of a glyph, one byte a row (8 dots wide)
-  std::vector<uint8_t> Formes;        // glyph after glyph
-  std::map<char32_t, int> Glyphes;    // code point -> glyph index, from the Unicode table
+  int Hauteur = 0;                  // rows of a glyph, one byte a row (8 dots wide)
+  std::vector<uint8_t> Formes;      // glyph after glyph
+  std::map<char32_t, int> Glyphes;  // code point -> glyph index, from the Unicode table
   int Nombre = 0;
   const uint8_t* Forme(int glyphe) const { return Formes.data() + glyphe * Hauteur; }
 };
@@ -58,8 +58,8 @@ Police LitPsf(const std::string& chemin) {
     p.Hauteur = o[3];
     debut = 4;
   } else if (o.size() >= 32 && Le32(o, 0) == 0x864AB572u) {
-    const uint32_t entete = Le32(o, 8), drapeaux = Le32(o, 12), nombre = Le32(o, 16),
-                   taille = Le32(o, 20), hauteur = Le32(o, 24), largeur = Le32(o, 28);
+    const uint32_t entete = Le32(o, 8), drapeaux = Le32(o, 12), nombre = Le32(o, 16), taille = Le32(o, 20),
+                   hauteur = Le32(o, 24), largeur = Le32(o, 28);
     if (largeur != 8 || taille != hauteur || nombre > 4096)
       throw std::runtime_error(chemin + ": only 8-dot-wide fonts are supported");
     p.Nombre = int(nombre);
@@ -81,14 +81,27 @@ Police LitPsf(const std::string& chemin) {
     while (i < o.size()) {
       char32_t c;
       if (psf1) {
-        if (i + 2 > o.size()) { i = o.size(); break; }
+        if (i + 2 > o.size()) {
+          i = o.size();
+          break;
+        }
         c = char32_t(o[i] | o[i + 1] << 8);
         i += 2;
         if (c == 0xFFFF) break;
-        if (c == 0xFFFE) { sequence = true; continue; }
+        if (c == 0xFFFE) {
+          sequence = true;
+          continue;
+        }
       } else {
-        if (o[i] == 0xFF) { ++i; break; }
-        if (o[i] == 0xFE) { ++i; sequence = true; continue; }
+        if (o[i] == 0xFF) {
+          ++i;
+          break;
+        }
+        if (o[i] == 0xFE) {
+          ++i;
+          sequence = true;
+          continue;
+        }
         const auto u = LitUtf8(o, i);
         if (!u) continue;
         c = *u;
@@ -104,8 +117,7 @@ Police LitPsf(const std::string& chemin) {
 // would darken them into the next shade.
 void Reduit(const uint8_t* forme16, char32_t c, uint8_t* forme8) {
   const bool ombre = c >= 0x2591 && c <= 0x2593;
-  for (int r = 0; r < 8; ++r)
-    forme8[r] = ombre ? forme16[2 * r] : uint8_t(forme16[2 * r] | forme16[2 * r + 1]);
+  for (int r = 0; r < 8; ++r) forme8[r] = ombre ? forme16[2 * r] : uint8_t(forme16[2 * r] | forme16[2 * r + 1]);
 }
 
 void EcritTableau(std::ostream& s, const char* nom, const std::vector<uint8_t>& octets, int parLigne) {
@@ -154,7 +166,9 @@ int main(int argc, char** argv) {
 
     std::ostringstream s;
     s << "// Generated at build time by convertit_polices from the console fonts; do not edit.\n"
-         "// " << derives << " of the 8x8 shapes are reduced from the 8x16 font.\n"
+         "// "
+      << derives
+      << " of the 8x8 shapes are reduced from the 8x16 font.\n"
          "#include \"platform/materiel/polices.h\"\n\nnamespace Pc::Polices {\n\n";
     EcritTableau(s, "Police8x8", f8, 8);
     s << '\n';

@@ -84,16 +84,24 @@ void EcritConverti(uint32_t pixel, uint16_t nombre, const uint8_t* ligne, uint16
 void EcritBlocVesa(uint16_t x, uint16_t y, uint16_t nombre, const uint8_t* ligne) {
   const uint32_t pixel = uint32_t(y) * ModeInfoBlock.XResolution + x;
   switch (ModeInfoBlock.BitsPerPixel) {
-    case 8: EcritBloc8(pixel, nombre, ligne); break;
-    case 15: EcritConverti(pixel, nombre, ligne, 2, Convertit15, EcritBloc16); break;
-    case 16: EcritConverti(pixel, nombre, ligne, 2, Convertit16, EcritBloc16); break;
-    case 24:
-      ParMorceaux(pixel, nombre, 65535 / 3, [&](uint32_t p, uint16_t fait, uint16_t n) {
-        EcritBloc24(p, n, ligne + 3 * fait);
-      });
+    case 8:
+      EcritBloc8(pixel, nombre, ligne);
       break;
-    case 32: EcritConverti(pixel, nombre, ligne, 4, Convertit32, EcritBloc32); break;
-    default: break;  // a depth the writers do not know: nothing is written
+    case 15:
+      EcritConverti(pixel, nombre, ligne, 2, Convertit15, EcritBloc16);
+      break;
+    case 16:
+      EcritConverti(pixel, nombre, ligne, 2, Convertit16, EcritBloc16);
+      break;
+    case 24:
+      ParMorceaux(pixel, nombre, 65535 / 3,
+                  [&](uint32_t p, uint16_t fait, uint16_t n) { EcritBloc24(p, n, ligne + 3 * fait); });
+      break;
+    case 32:
+      EcritConverti(pixel, nombre, ligne, 4, Convertit32, EcritBloc32);
+      break;
+    default:
+      break;  // a depth the writers do not know: nothing is written
   }
 }
 

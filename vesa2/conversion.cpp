@@ -9,8 +9,7 @@ namespace Vesa2 {
 namespace {
 
 template <unsigned VertBits>
-void Convertit16Simple(const uint8_t* __restrict bgr, uint16_t debut, uint16_t nombre,
-                       uint8_t* __restrict sortie) {
+void Convertit16Simple(const uint8_t* __restrict bgr, uint16_t debut, uint16_t nombre, uint8_t* __restrict sortie) {
   constexpr unsigned RougeDecalage = 5 + VertBits;
   for (unsigned i = debut; i < nombre; ++i) {
     const uint8_t* p = bgr + 3 * i;

@@ -28,10 +28,9 @@ FONDU_CIBLE_SSSE3 uint16_t Convertit16Bits(const uint8_t* bgr, uint16_t nombre, 
     const __m128i g = _mm_or_si128(_mm_shuffle_epi8(x0, g0), _mm_shuffle_epi8(x1, g1));
     const __m128i r = _mm_or_si128(_mm_shuffle_epi8(x0, r0), _mm_shuffle_epi8(x1, r1));
     // Blue >> 3 in bits 0-4; green cut, in bits 5-; red cut, in bits 10- or 11-.
-    const __m128i v = _mm_or_si128(
-        _mm_srli_epi16(b, 3),
-        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(g, masqueVert), VertBits == 6 ? 3 : 2),
-                     _mm_slli_epi16(_mm_and_si128(r, masque5), VertBits == 6 ? 8 : 7)));
+    const __m128i v = _mm_or_si128(_mm_srli_epi16(b, 3),
+                                   _mm_or_si128(_mm_slli_epi16(_mm_and_si128(g, masqueVert), VertBits == 6 ? 3 : 2),
+                                                _mm_slli_epi16(_mm_and_si128(r, masque5), VertBits == 6 ? 8 : 7)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + 2 * i), v);
   }
   return i;

@@ -39,8 +39,7 @@ uint16_t PositionFenetre(uint8_t fenetre) {
 void InitModeVesa(uint16_t mode) {
   LitInfoMode(mode);
   const ChaineCourte contexte = ChaineCourte("l'initialisation du mode vidéo "_cp437) + Hexa::HexaMot(mode);
-  if (!InitGranularite())
-    ErreurVesa(contexte, "Information sur le mode vidéo ou mode vidéo incorrect"_cp437);
+  if (!InitGranularite()) ErreurVesa(contexte, "Information sur le mode vidéo ou mode vidéo incorrect"_cp437);
   const uint8_t a = ModeInfoBlock.WinAAttributes, b = ModeInfoBlock.WinBAttributes;
   if (!(a & Lisible) && !(b & Lisible)) ErreurVesa(contexte, "Aucune fenêtre lisible"_cp437);
   if (a & Ecrivable)

@@ -80,8 +80,7 @@ void LitInfoMode(uint16_t mode) {
   Pc::Interruption(0x10, r);
   StatutVesa = r.ax;
   CopieBloc(BlocMode, ModeInfoBlock);
-  VerifieStatutVesa(ChaineCourte("la lecture des informations sur le mode vidéo "_cp437) +
-                    Hexa::HexaMot(mode));
+  VerifieStatutVesa(ChaineCourte("la lecture des informations sur le mode vidéo "_cp437) + Hexa::HexaMot(mode));
 }
 
 uint16_t ModeVesaActuel() {
@@ -102,10 +101,14 @@ ChaineCourte TexteStatutVesa() {
   if (StatutVesa == 0x004F) return "Aucune erreur!"_cp437;
   if (StatutVesa == 0x0000) return "Erreur=0 ! Si vous lisez ce message, le programme est bogué"_cp437;
   switch (Pc::Haut(StatutVesa)) {
-    case 0x01: return "Appel de fonction échoué"_cp437;
-    case 0x02: return "Fonction non supporté par la carte vidéo ou l'écran"_cp437;
-    case 0x03: return "Fonction invalide dans ce mode vidéo"_cp437;
-    default: break;
+    case 0x01:
+      return "Appel de fonction échoué"_cp437;
+    case 0x02:
+      return "Fonction non supporté par la carte vidéo ou l'écran"_cp437;
+    case 0x03:
+      return "Fonction invalide dans ce mode vidéo"_cp437;
+    default:
+      break;
   }
   return ChaineCourte("Erreur VESA inconnue ("_cp437) + Hexa::HexaOctet(Pc::Bas(StatutVesa)) + ")";
 }

@@ -77,8 +77,12 @@ void Teletype(std::string_view octets) {
 
 void Int10(Registres& r) {
   switch (Haut(r.ax)) {
-    case 0x00: FixeModeStandard(Bas(r.ax) & 0x7F, !(Bas(r.ax) & 0x80)); break;
-    case 0x02: PlaceCurseur(Bas(r.dx), Haut(r.dx)); break;
+    case 0x00:
+      FixeModeStandard(Bas(r.ax) & 0x7F, !(Bas(r.ax) & 0x80));
+      break;
+    case 0x02:
+      PlaceCurseur(Bas(r.dx), Haut(r.dx));
+      break;
     case 0x03:
       r.dx = Mot(LitOctet(LigneCurseur), LitOctet(ColonneCurseur));
       r.cx = 0x0607;
@@ -88,7 +92,10 @@ void Int10(Registres& r) {
       Teletype(std::string_view(&c, 1));
       break;
     }
-    case 0x0F: r.ax = Mot(80, uint8_t(Video::ModeActuel().Numero)); r.bx &= 0x00FF; break;
+    case 0x0F:
+      r.ax = Mot(80, uint8_t(Video::ModeActuel().Numero));
+      r.bx &= 0x00FF;
+      break;
     case 0x11:
       if (Bas(r.ax) == 0x30) {
         const uint8_t quoi = Haut(r.bx);
@@ -101,7 +108,8 @@ void Int10(Registres& r) {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

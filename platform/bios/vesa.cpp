@@ -51,8 +51,8 @@ void Fonction00(Registres& r) {
     return;
   }
   const Loin bloc{r.es, r.di};
-  const bool vbe2 = LitOctet(bloc) == 'V' && LitOctet(Avance(bloc, 1)) == 'B' &&
-                    LitOctet(Avance(bloc, 2)) == 'E' && LitOctet(Avance(bloc, 3)) == '2';
+  const bool vbe2 = LitOctet(bloc) == 'V' && LitOctet(Avance(bloc, 1)) == 'B' && LitOctet(Avance(bloc, 2)) == 'E' &&
+                    LitOctet(Avance(bloc, 3)) == '2';
   const auto b = InfoAdaptateur(LaCarte(), vbe2);
   Ecrit(bloc, b.data(), b.size());
   r.ax = Reussi;
@@ -151,15 +151,24 @@ void Demarre() {
 
 void Int10(Registres& r) {
   switch (Bas(r.ax)) {
-    case 0x00: Fonction00(r); break;
-    case 0x01: Fonction01(r); break;
-    case 0x02: Fonction02(r); break;
-    case 0x03: Fonction03(r); break;
+    case 0x00:
+      Fonction00(r);
+      break;
+    case 0x01:
+      Fonction01(r);
+      break;
+    case 0x02:
+      Fonction02(r);
+      break;
+    case 0x03:
+      Fonction03(r);
+      break;
     case 0x05:
       ++Actuel().compteurs.Fonction05;
       Fonction05(r);
       break;
-    default: break;  // AL stays the function number, not 4Fh: not supported
+    default:
+      break;  // AL stays the function number, not 4Fh: not supported
   }
 }
 
@@ -175,4 +184,6 @@ const Compteurs& CompteursAppels() { return Actuel().compteurs; }
 }  // namespace Pc::Vesa
 
 template <>
-void Pc::Detruit<Pc::Vesa::Etat>::operator()(Pc::Vesa::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Vesa::Etat>::operator()(Pc::Vesa::Etat* etat) const {
+  delete etat;
+}

@@ -26,7 +26,7 @@ std::vector<uint16_t> NumerosCatalogue();
 struct Carte {
   uint16_t Version = 0x0200;
   std::vector<uint16_t> Modes = NumerosCatalogue();  // the listed modes, without the FFFFh end
-  uint16_t ModeDepart = 0x0003;  // BX of function 03h at power-on
+  uint16_t ModeDepart = 0x0003;                      // BX of function 03h at power-on
   uint16_t Position = 0;
   uint16_t GranulariteKio = 64;
   uint8_t FenetreA = 0x07, FenetreB = 0x00;
@@ -50,9 +50,9 @@ struct Compteurs {
 bool LitCarte(const std::string& texte, Carte& carte, std::string& attendu);
 
 // Where the adapter's part of the ROM (segment C000h) holds what.
-constexpr uint16_t DecalageOem = 0x0000;      // OEM strings
-constexpr uint16_t DecalageListe = 0x0100;    // mode list, FFFFh-terminated
-constexpr uint16_t DecalageFonction = 0x0F00; // the window function
+constexpr uint16_t DecalageOem = 0x0000;       // OEM strings
+constexpr uint16_t DecalageListe = 0x0100;     // mode list, FFFFh-terminated
+constexpr uint16_t DecalageFonction = 0x0F00;  // the window function
 constexpr std::size_t ModesMax = (DecalageFonction - DecalageListe) / 2 - 1;
 
 // The ROM bytes of the adapter's area, 0000h-0FFFh.

@@ -62,8 +62,10 @@ bool LitModes(const std::string& v, uint16_t, Carte& carte, std::string& detail)
     const std::string n = v.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
     const auto m = Hexa16(n);
     if (!m || !Cherche(*m)) {
-      detail = "modes=a comma-separated list of catalogue modes (0013, 0100, 0101, 0103, 0105, "
-               "010D-0118, 0120, 0121); '" + Cite(n) + "' is not one";
+      detail =
+          "modes=a comma-separated list of catalogue modes (0013, 0100, 0101, 0103, 0105, "
+          "010D-0118, 0120, 0121); '" +
+          Cite(n) + "' is not one";
       return false;
     }
     carte.Modes.push_back(*m);
@@ -122,8 +124,7 @@ const Cle Cles[] = {
        c.Fonction = false;
        return v == "non" || v == "no";
      }},
-    {"memoire", false, "memoire=the video memory in KiB, decimal, a multiple of 64 from 64 to 16384",
-     LitMemoireVideo},
+    {"memoire", false, "memoire=the video memory in KiB, decimal, a multiple of 64 from 64 to 16384", LitMemoireVideo},
     {"statut00", false, "statut00=the AX function 00h returns instead of 004F, hexadecimal",
      [](const std::string& v, uint16_t, Carte& c, std::string&) { return LitStatut(v, c.Statut00); }},
     {"statut01", false, "statut01=the AX function 01h returns instead of 004F, hexadecimal",

@@ -76,4 +76,6 @@ void ArretExecution(uint8_t code, std::string_view cause) {
 }  // namespace Pc
 
 template <>
-void Pc::Detruit<Pc::Execution::Etat>::operator()(Pc::Execution::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Execution::Etat>::operator()(Pc::Execution::Etat* etat) const {
+  delete etat;
+}

@@ -40,8 +40,8 @@ constexpr int PremierePoignee = 5;
 constexpr int HoteMemoire = -2;
 
 struct Ouvert {
-  int Hote = -1;        // host descriptor, -1 for a free slot, HoteMemoire for a served picture
-  uint8_t Acces = 0;    // 0 read, 1 write, 2 both
+  int Hote = -1;      // host descriptor, -1 for a free slot, HoteMemoire for a served picture
+  uint8_t Acces = 0;  // 0 read, 1 write, 2 both
   uint64_t Position = 0;
   const std::vector<uint8_t>* Octets = nullptr;  // a served picture's bytes
 };
@@ -106,7 +106,7 @@ std::u32string Points(const std::string& utf8) {
 }
 
 bool Existe(const std::string& chemin) {
-  struct stat s{};
+  struct stat s {};
   return lstat(chemin.c_str(), &s) == 0;
 }
 
@@ -129,7 +129,7 @@ std::optional<std::string> Cherche(const std::string& dossier, const std::string
 }
 
 bool EstDossier(const std::string& chemin) {
-  struct stat s{};
+  struct stat s {};
   return stat(chemin.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
@@ -166,11 +166,15 @@ uint8_t Resout(std::string_view nom, std::string& chemin) {
 
 uint8_t CodeDe(int erreur) {
   switch (erreur) {
-    case ENOENT: return FichierIntrouvable;
-    case ENOTDIR: return CheminIntrouvable;
+    case ENOENT:
+      return FichierIntrouvable;
+    case ENOTDIR:
+      return CheminIntrouvable;
     case EMFILE:
-    case ENFILE: return TropDeFichiers;
-    default: return AccesRefuse;
+    case ENFILE:
+      return TropDeFichiers;
+    default:
+      return AccesRefuse;
   }
 }
 
@@ -225,7 +229,7 @@ uint8_t Ouvre(Fichier& f) {
   std::string chemin;
   if (const uint8_t code = Resout(f.Nom, chemin)) return code;
   // A look before opening, so that a device is never opened at all...
-  struct stat s{};
+  struct stat s {};
   if (stat(chemin.c_str(), &s) != 0) return CodeDe(errno);
   if (const uint8_t code = Refus(s, acces)) return code;
   if (libre < 0) return TropDeFichiers;
@@ -289,7 +293,7 @@ void Positionne(Fichier& f, int32_t position) {
 int32_t Taille(Fichier& f) {
   const Ouvert& o = Exige(f);
   if (o.Hote == HoteMemoire) return static_cast<int32_t>(static_cast<uint32_t>(o.Octets->size()));
-  struct stat s{};
+  struct stat s {};
   if (fstat(o.Hote, &s) != 0) ArretExecution(AccesRefuse);
   return static_cast<int32_t>(static_cast<uint32_t>(s.st_size));
 }
@@ -304,4 +308,6 @@ void Ferme(Fichier& f) {
 }  // namespace Pc::Dos
 
 template <>
-void Pc::Detruit<Pc::Dos::Etat>::operator()(Pc::Dos::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Dos::Etat>::operator()(Pc::Dos::Etat* etat) const {
+  delete etat;
+}

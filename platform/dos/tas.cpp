@@ -89,4 +89,6 @@ uint32_t PlusGrandBloc() {
 }  // namespace Pc::Tas
 
 template <>
-void Pc::Detruit<Pc::Tas::Etat>::operator()(Pc::Tas::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Tas::Etat>::operator()(Pc::Tas::Etat* etat) const {
+  delete etat;
+}

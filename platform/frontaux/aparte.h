@@ -13,10 +13,10 @@ namespace Pc {
 // One file written aside: its bytes go into a fresh temporary file created exclusively beside
 // its final name (never through a link or a file that was already there), which Publie then
 // puts in place. The folder is held open from the start and every step works relative to it, so
-// a folder renamed during the run still gets the file, or loses its temporary file. Until then, and if anything fails, the final name is untouched; the temporary
-// file goes when the object does. After a failure Raison() says why, in one line.
-// The final name is only ever absent or a regular file: anything else there (a device, a FIFO,
-// a socket, a folder, a symbolic link) is left alone and the file not written (Destination).
+// a folder renamed during the run still gets the file, or loses its temporary file. Until then, and if anything fails,
+// the final name is untouched; the temporary file goes when the object does. After a failure Raison() says why, in one
+// line. The final name is only ever absent or a regular file: anything else there (a device, a FIFO, a socket, a
+// folder, a symbolic link) is left alone and the file not written (Destination).
 class Aparte {
  public:
   explicit Aparte(std::string chemin);
@@ -47,7 +47,7 @@ class Aparte {
   bool Ferme();
 
   std::string chemin_, raison_;
-  int dossier_ = -1;             // the folder, held open
+  int dossier_ = -1;              // the folder, held open
   std::string nom_, provisoire_;  // the final and the temporary names in it
   std::FILE* flux_ = nullptr;
   bool publie_ = false, existait_ = false;

@@ -36,8 +36,7 @@ unsigned Numero = 0;
 // run writing the same numbers into it waits, so a picture and its text are from one run.
 class Verrou {
  public:
-  explicit Verrou(const std::string& dossier)
-      : fd_(open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit Verrou(const std::string& dossier) : fd_(open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0) {
       raison_ = std::strerror(errno);
       return;
@@ -136,7 +135,8 @@ void Prend(const char* suffixe) {
   if (raison.empty()) raison = png.Raison();
   // A capture that cannot be written does not stop the program; the user is told once a file.
   if (!bon)
-    std::fprintf(stderr, "demofondu: capture '%s' could not be written: %s\n", CiteChemin(base).c_str(), raison.c_str());
+    std::fprintf(stderr, "demofondu: capture '%s' could not be written: %s\n", CiteChemin(base).c_str(),
+                 raison.c_str());
 }
 
 // The names are taken by linking, which never replaces, so another run saving into the same

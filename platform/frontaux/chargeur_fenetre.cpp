@@ -89,7 +89,8 @@ void PasseAuProgrammeFenetre(char** argv) {
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
     if (!EssaieDemarrage(chemin, argv)) {
-      raisonDemarrage = "the window program '" + CiteValeur(chemin.string()) + "' cannot start here: " + raisonDemarrage;
+      raisonDemarrage =
+          "the window program '" + CiteValeur(chemin.string()) + "' cannot start here: " + raisonDemarrage;
       return;
     }
     setenv(Relaye, "1", 1);

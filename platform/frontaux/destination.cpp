@@ -33,12 +33,12 @@ constexpr std::size_t PartGardee = 32;
 std::string IrremplacableDans(int dossier, const std::string& nom) {
   struct stat etat;
   if (fstatat(dossier, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(etat.st_mode)) return {};
-  const char* quoi = S_ISLNK(etat.st_mode)    ? "a symbolic link"
-                     : S_ISDIR(etat.st_mode)  ? "a folder"
-                     : S_ISFIFO(etat.st_mode) ? "a FIFO"
-                     : S_ISSOCK(etat.st_mode) ? "a socket"
+  const char* quoi = S_ISLNK(etat.st_mode)                            ? "a symbolic link"
+                     : S_ISDIR(etat.st_mode)                          ? "a folder"
+                     : S_ISFIFO(etat.st_mode)                         ? "a FIFO"
+                     : S_ISSOCK(etat.st_mode)                         ? "a socket"
                      : S_ISCHR(etat.st_mode) || S_ISBLK(etat.st_mode) ? "a device"
-                                                                        : "no regular file";
+                                                                      : "no regular file";
   return std::string("it is ") + quoi + ", which is never replaced";
 }
 

@@ -48,8 +48,7 @@ constexpr int Niveau = 2, NiveauMemoire = 5, BitsFenetre = 15;
 // the check bits making the pair a multiple of 31.
 constexpr uint8_t EnteteZlib[2] = {0x78, 0x5E};
 static_assert((EnteteZlib[0] & 0x0F) == Z_DEFLATED && (EnteteZlib[0] >> 4) + 8 == BitsFenetre &&
-              (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 &&
-              (EnteteZlib[1] >> 6) == 1);
+              (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 && (EnteteZlib[1] >> 6) == 1);
 
 class Compresseur {
  public:
@@ -153,8 +152,8 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
 bool Encode(const Rendu::Image& image, std::vector<uint8_t>& png) {
   png.clear();
   const bool dimensions = image.Largeur > 0 && image.Hauteur > 0;
-  if (!dimensions || image.Pixels.size() != std::size_t(image.Largeur) * std::size_t(image.Hauteur) *
-                                                (image.Indexee ? 1u : 3u))
+  if (!dimensions ||
+      image.Pixels.size() != std::size_t(image.Largeur) * std::size_t(image.Hauteur) * (image.Indexee ? 1u : 3u))
     return false;
   try {
     if (EncodeImage(image, png)) return true;

@@ -102,8 +102,8 @@ struct HorsProgramme {
   HorsProgramme(const HorsProgramme&) = delete;
   HorsProgramme& operator=(const HorsProgramme&) = delete;
 };
-bool termine = false;  // the run's end capture taken and FONDU_FILM's film ended
-bool enMemoire = false;  // the page's film of every run
+bool termine = false;           // the run's end capture taken and FONDU_FILM's film ended
+bool enMemoire = false;         // the page's film of every run
 std::vector<uint8_t> filmFini;  // the last run's, once it ended
 
 void Trames() {
@@ -248,7 +248,8 @@ void BasculeFilm(const std::string& captures) {
     const std::string chemin = base + ".gif";
     std::string raison;
     if (filmTouche.Ouvre(chemin, raison))
-      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n", CiteChemin(chemin).c_str());
+      std::fprintf(stderr, "demofondu: recording a film into '%s' (Ctrl+F6 again to stop)\n",
+                   CiteChemin(chemin).c_str());
     else
       std::fprintf(stderr, "demofondu: no film can be made in '%s': %s (FONDU_CAPTURES chooses another folder)\n",
                    CiteChemin(dossier.string()).c_str(), raison.c_str());

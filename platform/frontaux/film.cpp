@@ -119,19 +119,23 @@ void RemplitCanevas(Canevas& c, const Rendu::Image& source) {
   }
 }
 
-uint32_t Rvb(const uint8_t (&couleur)[3]) { return uint32_t(couleur[0]) << 16 | uint32_t(couleur[1]) << 8 | couleur[2]; }
+uint32_t Rvb(const uint8_t (&couleur)[3]) {
+  return uint32_t(couleur[0]) << 16 | uint32_t(couleur[1]) << 8 | couleur[2];
+}
 
 // The GIF file up to its first frame: a 640x400 screen with a global colour table of 256
 // entries (filled in when the film ends, with the colours its frames took), played forever.
 constexpr std::size_t PositionTableGlobale = 13;
 std::vector<uint8_t> EnTete() {
   // A global table of 2^(7+1) entries, 8 bits a primary; background 0, no aspect ratio.
-  const uint8_t ecran[] = {'G', 'I', 'F', '8', '9', 'a', uint8_t(Largeur), uint8_t(Largeur >> 8),
-                           uint8_t(Hauteur), uint8_t(Hauteur >> 8), 0xF7, 0, 0};
+  const uint8_t ecran[] = {
+      'G',  'I', 'F', '8', '9', 'a', uint8_t(Largeur), uint8_t(Largeur >> 8), uint8_t(Hauteur), uint8_t(Hauteur >> 8),
+      0xF7, 0,   0};
   static_assert(sizeof ecran == PositionTableGlobale);
   std::vector<uint8_t> o(std::begin(ecran), std::end(ecran));
   o.resize(PositionTableGlobale + 768, 0);
-  static const uint8_t boucle[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+  static const uint8_t boucle[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                   'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
   o.insert(o.end(), std::begin(boucle), std::end(boucle));
   return o;
 }
@@ -164,10 +168,10 @@ struct Enregistreur::Etat {
   Trame attente;                 // shown now, its end not known yet (when enAttente)
   bool enAttente = false;
   bool premiere = true;
-  uint64_t trameVue = 0;         // the VGA frame the last look was at (it set the blinking)
-  Canevas ecrite;                // what the film shows after the frames written so far
-  Canevas courant;               // the frame being written
-  std::string raison;            // why the film could not be written, from the first failure
+  uint64_t trameVue = 0;  // the VGA frame the last look was at (it set the blinking)
+  Canevas ecrite;         // what the film shows after the frames written so far
+  Canevas courant;        // the frame being written
+  std::string raison;     // why the film could not be written, from the first failure
 
   // The global colour table: the colours the frames took, in the order they came. A frame
   // whose colours are all there (or find room there) needs no table of its own.
@@ -176,9 +180,9 @@ struct Enregistreur::Etat {
   std::unordered_map<uint32_t, uint8_t> indexGlobal;
 
   // Buffers kept from frame to frame.
-  std::vector<uint8_t> change;  // per pixel of the rectangle: 1 changed; then its index with transparency
-  std::vector<uint8_t> opaque;  // the rectangle's indices without transparency
-  std::vector<uint8_t> bloc, essai;            // a frame's bytes
+  std::vector<uint8_t> change;       // per pixel of the rectangle: 1 changed; then its index with transparency
+  std::vector<uint8_t> opaque;       // the rectangle's indices without transparency
+  std::vector<uint8_t> bloc, essai;  // a frame's bytes
 
   // Looks at the screen at this machine time, the blinking as at this VGA frame: a changed
   // screen starts a frame, or replaces one shown for less than players show.
@@ -223,7 +227,8 @@ struct Enregistreur::Etat {
     // once; under another, by the colours the indices give.
     const bool memePalette = !premiere && std::memcmp(c.Palette, ecrite.Palette, sizeof c.Palette) == 0;
     const auto differe = [&](std::size_t i) {
-      return premiere || (memePalette ? c.Pixels[i] != ecrite.Pixels[i] : couleurs[c.Pixels[i]] != couleursEcrites[ecrite.Pixels[i]]);
+      return premiere || (memePalette ? c.Pixels[i] != ecrite.Pixels[i]
+                                      : couleurs[c.Pixels[i]] != couleursEcrites[ecrite.Pixels[i]]);
     };
     int x0 = 0, y0 = 0, x1 = Largeur, y1 = Hauteur;
     if (!premiere) {
@@ -339,9 +344,23 @@ struct Enregistreur::Etat {
     const unsigned d = unsigned(std::min<uint64_t>(delai, 65535));
     const auto bas = [](int v) { return uint8_t(v); };
     const auto haut = [](int v) { return uint8_t(v >> 8); };
-    const uint8_t tete[] = {0x21, 0xF9, 4, uint8_t(1 << 2 | (transparence >= 0 ? 1 : 0)), uint8_t(d), uint8_t(d >> 8),
-                            uint8_t(transparence >= 0 ? transparence : 0), 0,
-                            0x2C, bas(x0), haut(x0), bas(y0), haut(y0), bas(l), haut(l), bas(h), haut(h),
+    const uint8_t tete[] = {0x21,
+                            0xF9,
+                            4,
+                            uint8_t(1 << 2 | (transparence >= 0 ? 1 : 0)),
+                            uint8_t(d),
+                            uint8_t(d >> 8),
+                            uint8_t(transparence >= 0 ? transparence : 0),
+                            0,
+                            0x2C,
+                            bas(x0),
+                            haut(x0),
+                            bas(y0),
+                            haut(y0),
+                            bas(l),
+                            haut(l),
+                            bas(h),
+                            haut(h),
                             uint8_t(locale ? 0x87 : 0)};
     o.assign(std::begin(tete), std::end(tete));
     if (locale)
@@ -353,8 +372,8 @@ struct Enregistreur::Etat {
   void Echoue() {
     if (!raison.empty()) return;
     raison = fichier && !fichier->Raison().empty() ? fichier->Raison()
-             : enMemoire                             ? "out of memory"
-                                                     : std::strerror(errno ? errno : EIO);
+             : enMemoire                           ? "out of memory"
+                                                   : std::strerror(errno ? errno : EIO);
   }
 
   // The film dropped: its temporary file goes with the writer.

@@ -43,8 +43,7 @@ class Enregistreur {
   // With suivant, the film never replaces a file: a name taken meanwhile gives way to the next
   // name suivant gives, and chemin is set to the name it took.
   bool Ferme(uint64_t instant, std::string& erreur);
-  bool Ferme(uint64_t instant, std::string& erreur, const std::function<std::string()>& suivant,
-             std::string& chemin);
+  bool Ferme(uint64_t instant, std::string& erreur, const std::function<std::string()>& suivant, std::string& chemin);
   // A film kept in memory, as a whole GIF file: ended at this machine time on the screen as it
   // stands, as Ferme would end it, while the film goes on. Empty for a film into a file. Once
   // the film is closed, the bytes Ferme made.

@@ -52,7 +52,8 @@ std::filesystem::path DossierProgramme() {
 // it, as the window program is found.
 std::optional<std::string> Convertisseur(std::string& ouCherche) {
   const auto ici = DossierProgramme();
-  const std::filesystem::path candidats[] = {ici / NomConvertisseur, ici.parent_path() / "lib" / "demofondu" / NomConvertisseur};
+  const std::filesystem::path candidats[] = {ici / NomConvertisseur,
+                                             ici.parent_path() / "lib" / "demofondu" / NomConvertisseur};
   for (const auto& c : candidats)
     if (!ici.empty() && access(c.c_str(), X_OK) == 0) return c.string();
   ouCherche = Cite(candidats[0].string()) + " and " + Cite(candidats[1].string());
@@ -75,7 +76,7 @@ bool Lit(Image& image, Lu& lu, std::string& erreur) {
     erreur = Cite(image.Chemin) + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno));
     return false;
   }
-  struct stat s{};
+  struct stat s {};
   if (fstat(lu.Fd, &s) != 0 || !S_ISREG(s.st_mode)) {
     erreur = Cite(image.Chemin) + ": is no regular file";
     return false;
@@ -177,9 +178,9 @@ bool Recoit(Conversion& c, std::vector<uint8_t>& rvb, std::string& raison) {
     raison = Cp437::Imprimable(texte, 200);
     return false;
   }
-  raison = WIFSIGNALED(statut) ? "could not be decoded: the picture converter was stopped by signal " +
-                                     std::to_string(WTERMSIG(statut))
-                               : "could not be decoded: the picture converter failed";
+  raison = WIFSIGNALED(statut)
+               ? "could not be decoded: the picture converter was stopped by signal " + std::to_string(WTERMSIG(statut))
+               : "could not be decoded: the picture converter failed";
   return false;
 }
 
@@ -241,8 +242,10 @@ int EcritPcx(const Image& aube, const Image& brume, const std::string& dossier) 
     fs::path p;
     for (const fs::path& partie : fs::path(dossier)) {
       p /= partie;
-      if (mkdir(p.c_str(), 0777) == 0) faits.push_back(p);
-      else if (errno != EEXIST) return refuse(Cite(dossier) + ": the folder cannot be made: " + std::strerror(errno));
+      if (mkdir(p.c_str(), 0777) == 0)
+        faits.push_back(p);
+      else if (errno != EEXIST)
+        return refuse(Cite(dossier) + ": the folder cannot be made: " + std::strerror(errno));
     }
   }
   const auto defait = [&](const std::string& ligne) {
@@ -255,7 +258,7 @@ int EcritPcx(const Image& aube, const Image& brume, const std::string& dossier) 
   for (int i = 0; i < 2; ++i) {
     const std::string chemin = (fs::path(dossier) / noms[i]).string();
     // Never onto a picture being read: the same file by device and inode, whatever its name.
-    struct stat s{};
+    struct stat s {};
     if (stat(chemin.c_str(), &s) == 0)
       for (const Image* lu : images)
         if (uint64_t(s.st_dev) == lu->Peripherique && uint64_t(s.st_ino) == lu->Inode)

@@ -205,15 +205,16 @@ bool Preparatifs::Prepare(const Reglages& r, std::string& erreur) {
   const int enregistreurs = (r.Film.empty() ? 0 : 2) + (r.Captures.empty() ? 0 : 5);
   if (!DescripteursLibres(enregistreurs + 1)) {
     const bool captures = !r.Captures.empty();
-    erreur = Refus(captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
-                   "a run that can open " + std::to_string(enregistreurs + 1) + " more files (" + std::strerror(EMFILE) +
-                       ")");
+    erreur = Refus(
+        captures ? "FONDU_CAPTURES" : "FONDU_FILM", captures ? r.Captures : r.Film,
+        "a run that can open " + std::to_string(enregistreurs + 1) + " more files (" + std::strerror(EMFILE) + ")");
     return false;
   }
   const Entrees protegees;
   const auto refusFilm = [&](const std::string& raison) {
-    erreur = Refus("FONDU_FILM", r.Film,
-                   "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")");
+    erreur =
+        Refus("FONDU_FILM", r.Film,
+              "the path of a GIF file to write, absent or a regular file, in a folder that exists (" + raison + ")");
     return false;
   };
   const auto refusCaptures = [&](const std::string& raison) {

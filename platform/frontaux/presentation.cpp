@@ -24,8 +24,7 @@ Rendu::Image Agrandie(const Rendu::Image& image) {
   const auto taille = Moniteur::TaillePhotoAgrandie(image.Hauteur);
   grande.Largeur = taille.Largeur;
   grande.Hauteur = taille.Hauteur;
-  grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur,
-                                    grande.Hauteur);
+  grande.Pixels = Moniteur::Agrandit(Rendu::EnRgb(image), image.Largeur, image.Hauteur, grande.Largeur, grande.Hauteur);
   return grande;
 }
 

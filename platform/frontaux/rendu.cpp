@@ -103,7 +103,8 @@ const TroisPoints& MotifsTroisPoints() {
     for (int paire = 0; paire < 256; ++paire)
       for (int motif = 0; motif < 8; ++motif)
         for (int c = 0; c < 3; ++c)
-          std::memcpy(&m.Octets[paire][motif][3 * c], CouleursTexte[(motif >> (2 - c)) & 1 ? paire & 15 : paire >> 4], 3);
+          std::memcpy(&m.Octets[paire][motif][3 * c], CouleursTexte[(motif >> (2 - c)) & 1 ? paire & 15 : paire >> 4],
+                      3);
     return m;
   }();
   return motifs;
@@ -117,13 +118,14 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
   image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte * 3);
   uint8_t* __restrict pixels = image.Pixels.data();
   const auto& motifs = MotifsTroisPoints().Octets;
-  ParcourtTexte(curseurVisible, clignotementVisible, [pixels, &motifs](int x, int y, unsigned points, int avant, int fond) {
-    uint8_t* __restrict p = pixels + (size_t(y) * LargeurTexte + size_t(x)) * 3;
-    const auto& paire = motifs[fond * 16 + avant];
-    std::memcpy(p, paire[points >> 6], 9);
-    std::memcpy(p + 9, paire[(points >> 3) & 7], 9);
-    std::memcpy(p + 18, paire[points & 7], 9);
-  });
+  ParcourtTexte(curseurVisible, clignotementVisible,
+                [pixels, &motifs](int x, int y, unsigned points, int avant, int fond) {
+                  uint8_t* __restrict p = pixels + (size_t(y) * LargeurTexte + size_t(x)) * 3;
+                  const auto& paire = motifs[fond * 16 + avant];
+                  std::memcpy(p, paire[points >> 6], 9);
+                  std::memcpy(p + 9, paire[(points >> 3) & 7], 9);
+                  std::memcpy(p + 18, paire[points & 7], 9);
+                });
 }
 
 }  // namespace
@@ -238,11 +240,12 @@ void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, b
     uint32_t couleurs[16];
     for (int i = 0; i < 16; ++i) couleurs[i] = Mot0rgb(CouleursTexte[i][0], CouleursTexte[i][1], CouleursTexte[i][2]);
     uint32_t* d = pixels.data();
-    ParcourtTexte(curseurVisible, clignotementVisible, [d, &couleurs](int x, int y, unsigned points, int avant, int fond) {
-      uint32_t* p = d + size_t(y) * LargeurTexte + size_t(x);
-      const uint32_t deux[2] = {couleurs[fond], couleurs[avant]};
-      for (int c = 0; c < LargeurCellule; ++c) p[c] = deux[(points >> (8 - c)) & 1];
-    });
+    ParcourtTexte(curseurVisible, clignotementVisible,
+                  [d, &couleurs](int x, int y, unsigned points, int avant, int fond) {
+                    uint32_t* p = d + size_t(y) * LargeurTexte + size_t(x);
+                    const uint32_t deux[2] = {couleurs[fond], couleurs[avant]};
+                    for (int c = 0; c < LargeurCellule; ++c) p[c] = deux[(points >> (8 - c)) & 1];
+                  });
     return;
   }
   largeur = mode.Largeur;
@@ -315,14 +318,21 @@ bool EcranVu::Change(bool curseurVisible, bool clignotementVisible, uint32_t aut
   const Video::Mode& mode = Video::ModeActuel();
   const bool texte = mode.Type == Video::Genre::Texte;
   const uint8_t* debut = texte ? Video::MemoireTexte() : Video::Memoire();
-  const size_t taille = texte ? 4000
-                              : std::min<size_t>(size_t(mode.Largeur) * mode.Hauteur *
-                                                     Video::OctetsParPixel(mode.BitsParPixel),
-                                                 Video::TailleMemoire());
+  const size_t taille =
+      texte ? 4000
+            : std::min<size_t>(size_t(mode.Largeur) * mode.Hauteur * Video::OctetsParPixel(mode.BitsParPixel),
+                               Video::TailleMemoire());
   const uint16_t curseur = Vga::PositionCurseur();
-  const uint8_t etat[] = {uint8_t(mode.Numero), uint8_t(mode.Numero >> 8), uint8_t(texte && curseurVisible),
-                          uint8_t(texte && clignotementVisible), uint8_t(curseur), uint8_t(curseur >> 8),
-                          uint8_t(autre), uint8_t(autre >> 8), uint8_t(autre >> 16), uint8_t(autre >> 24)};
+  const uint8_t etat[] = {uint8_t(mode.Numero),
+                          uint8_t(mode.Numero >> 8),
+                          uint8_t(texte && curseurVisible),
+                          uint8_t(texte && clignotementVisible),
+                          uint8_t(curseur),
+                          uint8_t(curseur >> 8),
+                          uint8_t(autre),
+                          uint8_t(autre >> 8),
+                          uint8_t(autre >> 16),
+                          uint8_t(autre >> 24)};
   const bool palette = !texte && mode.BitsParPixel == 8;
   const size_t total = sizeof etat + (palette ? 768 : 0) + taille;
   // Compared in place: an unchanged screen costs one pass over its bytes and no copy.

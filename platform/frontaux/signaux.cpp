@@ -16,8 +16,8 @@ struct Nomme {
   int Numero;
   const char* Nom;
 };
-constexpr Nomme Pris[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGTERM, "SIGTERM"},
-                          {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"},     {SIGXCPU, "SIGXCPU"},
+constexpr Nomme Pris[] = {{SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+                          {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"},
                           {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}};
 
 volatile sig_atomic_t recu = 0;

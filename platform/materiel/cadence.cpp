@@ -15,8 +15,8 @@ constexpr Couts Hote{};
 
 // 386DX at 33 MHz (30 ns a clock), 16-bit ISA VGA card on an 8.33 MHz bus (120 ns a clock).
 constexpr Couts Pc386{
-    .LectureVideo = 1350,   // ISA read with the card's wait states, 600 ns, + 25 clocks of loop
-    .EcritureVideo = 930,   // ISA write, 480 ns, + 15 clocks: the moved pixel's step, its store
+    .LectureVideo = 1350,  // ISA read with the card's wait states, 600 ns, + 25 clocks of loop
+    .EcritureVideo = 930,  // ISA write, 480 ns, + 15 clocks: the moved pixel's step, its store
     .OctetsParTransfert = 2,
     .Port = 1100,           // 8-bit ISA I/O cycle, 720 ns, + IN/OUT's 11-13 clocks
     .AppelDisque = 200000,  // DOS's work for one read call
@@ -27,12 +27,12 @@ constexpr Couts Pc386{
 
 // 486DX2 at 66 MHz (15 ns a clock), 32-bit VESA local-bus VGA card at 33 MHz (30 ns a clock).
 constexpr Couts Pc486{
-    .LectureVideo = 435,    // local-bus read, 10 bus clocks, 300 ns, + 9 clocks of loop
-    .EcritureVideo = 210,   // posted local-bus write, 90 ns, + 8 clocks: the moved pixel's step
+    .LectureVideo = 435,   // local-bus read, 10 bus clocks, 300 ns, + 9 clocks of loop
+    .EcritureVideo = 210,  // posted local-bus write, 90 ns, + 8 clocks: the moved pixel's step
     .OctetsParTransfert = 4,
-    .Port = 400,            // local-bus I/O cycle and the RAMDAC's recovery, + IN/OUT's 14-16 clocks
+    .Port = 400,  // local-bus I/O cycle and the RAMDAC's recovery, + IN/OUT's 14-16 clocks
     .AppelDisque = 60000,
-    .KioDisque = 625000,    // 1600 KiB/s sustained
+    .KioDisque = 625000,  // 1600 KiB/s sustained
     .Mode = 3000000,
     .Cycle = 15,
 };
@@ -59,9 +59,12 @@ const Couts* Facture() {
 
 const Couts& CoutsDe(Vitesse v) {
   switch (v) {
-    case Vitesse::Pc386: return Pc386;
-    case Vitesse::Pc486: return Pc486;
-    case Vitesse::Hote: break;
+    case Vitesse::Pc386:
+      return Pc386;
+    case Vitesse::Pc486:
+      return Pc486;
+    case Vitesse::Hote:
+      break;
   }
   return Hote;
 }
@@ -121,15 +124,16 @@ void EtablissementMode() {
 }  // namespace Pc::Cadence
 
 template <>
-void Pc::Detruit<Pc::Cadence::Etat>::operator()(Pc::Cadence::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Cadence::Etat>::operator()(Pc::Cadence::Etat* etat) const {
+  delete etat;
+}
 
 namespace Pc {
 
 // The one branch at host speed; paced, the clocks of the processor the machine stands for.
 void Calcule(Cycles cycles) {
   using namespace Cadence;
-  if (const Couts* c = Facture())
-    Horloge::AjouteCout(uint64_t(c == &Pc486 ? cycles.Sur486 : cycles.Sur386) * c->Cycle);
+  if (const Couts* c = Facture()) Horloge::AjouteCout(uint64_t(c == &Pc486 ? cycles.Sur486 : cycles.Sur386) * c->Cycle);
 }
 
 }  // namespace Pc

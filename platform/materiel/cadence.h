@@ -44,9 +44,7 @@ bool Cadencee();
 // The pace the machine runs at now (what the page shows beside its pace choice).
 Vitesse VitesseActuelle();
 // The pace's word in FONDU_VITESSE: 386, 486 or hote.
-constexpr const char* MotDe(Vitesse v) {
-  return v == Vitesse::Pc386 ? "386" : v == Vitesse::Pc486 ? "486" : "hote";
-}
+constexpr const char* MotDe(Vitesse v) { return v == Vitesse::Pc386 ? "386" : v == Vitesse::Pc486 ? "486" : "hote"; }
 
 // The pace keys (Ctrl+F11 slower, Ctrl+F12 faster): one step from the pace asked for last (or
 // the pace now) through 386, 486 and hote, staying at the ends. Returns the pace asked for. The

@@ -17,7 +17,9 @@ struct Etat {
   unsigned attentes = 0;
 };
 
-Possede<Etat> Cree(const std::vector<Touche>& touches, Frontal& f) { return Possede<Etat>(new Etat{&f, touches, 0, 0}); }
+Possede<Etat> Cree(const std::vector<Touche>& touches, Frontal& f) {
+  return Possede<Etat>(new Etat{&f, touches, 0, 0});
+}
 
 Touche LitTouche() {
   Etat& e = Actuel();
@@ -39,4 +41,6 @@ unsigned NombreAttentes() { return Actuel().attentes; }
 }  // namespace Pc::Clavier
 
 template <>
-void Pc::Detruit<Pc::Clavier::Etat>::operator()(Pc::Clavier::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Clavier::Etat>::operator()(Pc::Clavier::Etat* etat) const {
+  delete etat;
+}

@@ -11,7 +11,7 @@ struct Etat {
   uint8_t entrees[768];
   uint8_t indexLecture = 0, indexEcriture = 0;
   uint8_t etapeLecture = 0, etapeEcriture = 0;  // which of the three values comes next
-  bool modeLecture = false;  // the index last set was the read index (3C7h)
+  bool modeLecture = false;                     // the index last set was the read index (3C7h)
   uint8_t masque = 0xFF;
 };
 
@@ -19,10 +19,10 @@ namespace {
 
 // One of the 24-hue ramps of the default palette: s holds min..max in five steps.
 void Rampe(uint8_t* p, const uint8_t s[5]) {
-  static const uint8_t motif[24][3] = {
-      {0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3}, {4, 0, 2}, {4, 0, 1},
-      {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0},
-      {0, 4, 0}, {0, 4, 1}, {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
+  static const uint8_t motif[24][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {3, 0, 4}, {4, 0, 4}, {4, 0, 3},
+                                       {4, 0, 2}, {4, 0, 1}, {4, 0, 0}, {4, 1, 0}, {4, 2, 0}, {4, 3, 0},
+                                       {4, 4, 0}, {3, 4, 0}, {2, 4, 0}, {1, 4, 0}, {0, 4, 0}, {0, 4, 1},
+                                       {0, 4, 2}, {0, 4, 3}, {0, 4, 4}, {0, 3, 4}, {0, 2, 4}, {0, 1, 4}};
   for (int i = 0; i < 24; ++i)
     for (int c = 0; c < 3; ++c) p[i * 3 + c] = s[motif[i][c]];
 }
@@ -37,18 +37,15 @@ Palettes Construit() {
   uint8_t* vga = p.vga;
   uint8_t* texte = p.texte;
   for (int i = 0; i < 64; ++i) {
-    const auto v = [i](int bit, int bit2) {
-      return uint8_t(((i >> bit) & 1) * 0x2A + ((i >> bit2) & 1) * 0x15);
-    };
+    const auto v = [i](int bit, int bit2) { return uint8_t(((i >> bit) & 1) * 0x2A + ((i >> bit2) & 1) * 0x15); };
     texte[i * 3] = v(2, 5);
     texte[i * 3 + 1] = v(1, 4);
     texte[i * 3 + 2] = v(0, 3);
   }
-  static const uint8_t ega[16][3] = {
-      {0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},
-      {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
-      {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
-      {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
+  static const uint8_t ega[16][3] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},
+                                     {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},
+                                     {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},
+                                     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F}};
   std::memcpy(vga, ega, sizeof ega);
   static const uint8_t gris[16] = {0x00, 0x05, 0x08, 0x0B, 0x0E, 0x11, 0x14, 0x18,
                                    0x1C, 0x20, 0x24, 0x28, 0x2D, 0x32, 0x38, 0x3F};
@@ -82,9 +79,12 @@ void Charge(const uint8_t table[768]) {
 uint8_t LitPort(uint16_t port) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: return e.masque;
-    case 0x3C7: return e.modeLecture ? 3 : 0;  // DAC state: 11b reading, 00b writing
-    case 0x3C8: return e.indexEcriture;
+    case 0x3C6:
+      return e.masque;
+    case 0x3C7:
+      return e.modeLecture ? 3 : 0;  // DAC state: 11b reading, 00b writing
+    case 0x3C8:
+      return e.indexEcriture;
     default: {
       const uint8_t valeur = e.entrees[e.indexLecture * 3 + e.etapeLecture];
       if (++e.etapeLecture == 3) {
@@ -99,9 +99,19 @@ uint8_t LitPort(uint16_t port) {
 void EcritPort(uint16_t port, uint8_t valeur) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: e.masque = valeur; return;
-    case 0x3C7: e.indexLecture = valeur; e.etapeLecture = 0; e.modeLecture = true; return;
-    case 0x3C8: e.indexEcriture = valeur; e.etapeEcriture = 0; e.modeLecture = false; return;
+    case 0x3C6:
+      e.masque = valeur;
+      return;
+    case 0x3C7:
+      e.indexLecture = valeur;
+      e.etapeLecture = 0;
+      e.modeLecture = true;
+      return;
+    case 0x3C8:
+      e.indexEcriture = valeur;
+      e.etapeEcriture = 0;
+      e.modeLecture = false;
+      return;
     default:
       // The DAC keeps 6 bits of each value.
       e.entrees[e.indexEcriture * 3 + e.etapeEcriture] = valeur & 0x3F;
@@ -145,6 +155,7 @@ const uint8_t* PaletteTexte() { return ParDefaut().texte; }
 
 }  // namespace Pc::Dac
 
-
 template <>
-void Pc::Detruit<Pc::Dac::Etat>::operator()(Pc::Dac::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Dac::Etat>::operator()(Pc::Dac::Etat* etat) const {
+  delete etat;
+}

@@ -33,10 +33,10 @@ uint64_t HeureLocale() {
   const std::time_t t = std::chrono::system_clock::to_time_t(maintenant);
   std::tm local{};
   localtime_r(&t, &local);
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                          maintenant.time_since_epoch()).count() % 1000000;
-  return (uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec)) *
-             1000000ull + uint64_t(micros);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(maintenant.time_since_epoch()).count() % 1000000;
+  return (uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec)) * 1000000ull +
+         uint64_t(micros);
 }
 
 // The tick a time of day falls in.
@@ -213,9 +213,7 @@ class HorlogeCadencee final : public Mecanisme {
   int64_t EcouleHote() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(MaintenantHote() - allumage_).count();
   }
-  void PlaceRetrace() {
-    prochaineRetrace_ = Trames::Debut(Trames::De(ecoule_, Trames::Nano) + 1, Trames::Nano);
-  }
+  void PlaceRetrace() { prochaineRetrace_ = Trames::Debut(Trames::De(ecoule_, Trames::Nano) + 1, Trames::Nano); }
   // With real waits: sleeps (through the front end, which keeps the window alive) until the
   // host's clock has caught up with the machine's.
   void Synchronise() {
@@ -303,4 +301,6 @@ void AvanceHote(uint64_t microsecondes) {
 }  // namespace Pc::Horloge
 
 template <>
-void Pc::Detruit<Pc::Horloge::Etat>::operator()(Pc::Horloge::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Horloge::Etat>::operator()(Pc::Horloge::Etat* etat) const {
+  delete etat;
+}

@@ -37,7 +37,9 @@ uint8_t* Rom() { return Actuel().rom.Octets(); }
 }  // namespace Pc::Memoire
 
 template <>
-void Pc::Detruit<Pc::Memoire::Etat>::operator()(Pc::Memoire::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Memoire::Etat>::operator()(Pc::Memoire::Etat* etat) const {
+  delete etat;
+}
 
 namespace Pc {
 namespace {
@@ -61,14 +63,18 @@ Zone ZoneDe(uint32_t l) {
 // The byte cell behind a linear address for a read or a write; nullptr when nothing backs it.
 uint8_t* Cellule(uint32_t l, bool ecriture) {
   switch (ZoneDe(l)) {
-    case Zone::Ram: return Ram() + l;
+    case Zone::Ram:
+      return Ram() + l;
     case Zone::Fenetre: {
       const uint32_t v = (ecriture ? Video::OrigineEcriture() : Video::OrigineLecture()) + (l - DebutFenetre);
       return v < Video::TailleMemoire() ? Video::Memoire() + v : nullptr;
     }
-    case Zone::Texte: return Video::MemoireTexte() + (l - DebutTexte);
-    case Zone::Rom: return ecriture ? nullptr : Rom() + (l - DebutRom);
-    case Zone::Aucune: return nullptr;
+    case Zone::Texte:
+      return Video::MemoireTexte() + (l - DebutTexte);
+    case Zone::Rom:
+      return ecriture ? nullptr : Rom() + (l - DebutRom);
+    case Zone::Aucune:
+      return nullptr;
   }
   return nullptr;
 }

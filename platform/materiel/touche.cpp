@@ -23,17 +23,22 @@ uint8_t BalayageUs(char c) {
     if (const char* q = std::strchr(majuscules[r], c)) return uint8_t(premiers[r] + (q - majuscules[r]));
   }
   switch (c) {
-    case '\r': return 0x1C;
-    case '\x1b': return 0x01;
-    case '\b': return 0x0E;
-    case '\t': return 0x0F;
-    case ' ': return 0x39;
-    default: return 0;
+    case '\r':
+      return 0x1C;
+    case '\x1b':
+      return 0x01;
+    case '\b':
+      return 0x0E;
+    case '\t':
+      return 0x0F;
+    case ' ':
+      return 0x39;
+    default:
+      return 0;
   }
 }
 
 namespace {
-
 
 // Set 1 scan codes of the key positions, 0 where the PC has no such key.
 uint8_t Balayage(uint16_t u) {
@@ -48,25 +53,44 @@ uint8_t Balayage(uint16_t u) {
   if (u >= F1 && u <= F10) return uint8_t(0x3B + (u - F1));
   if (u >= Pave1 && u <= PavePoint) return pave[u - Pave1];
   switch (u) {
-    case F11: return 0x85;  // the enhanced keyboard's extra keys, as the BIOS numbers them
-    case F12: return 0x86;
-    case Inser: return 0x52;
-    case Debut: return 0x47;
-    case PageHaut: return 0x49;
-    case Suppr: return 0x53;
-    case Fin: return 0x4F;
-    case PageBas: return 0x51;
-    case Droite: return 0x4D;
-    case Gauche: return 0x4B;
-    case Bas: return 0x50;
-    case Haut: return 0x48;
-    case PaveDivise: return 0x35;
-    case PaveFois: return 0x37;
-    case PaveMoins: return 0x4A;
-    case PavePlus: return 0x4E;
-    case PaveEntree: return 0x1C;
-    case Iso: return 0x56;  // the ISO key beside left Shift
-    default: return 0;
+    case F11:
+      return 0x85;  // the enhanced keyboard's extra keys, as the BIOS numbers them
+    case F12:
+      return 0x86;
+    case Inser:
+      return 0x52;
+    case Debut:
+      return 0x47;
+    case PageHaut:
+      return 0x49;
+    case Suppr:
+      return 0x53;
+    case Fin:
+      return 0x4F;
+    case PageBas:
+      return 0x51;
+    case Droite:
+      return 0x4D;
+    case Gauche:
+      return 0x4B;
+    case Bas:
+      return 0x50;
+    case Haut:
+      return 0x48;
+    case PaveDivise:
+      return 0x35;
+    case PaveFois:
+      return 0x37;
+    case PaveMoins:
+      return 0x4A;
+    case PavePlus:
+      return 0x4E;
+    case PaveEntree:
+      return 0x1C;
+    case Iso:
+      return 0x56;  // the ISO key beside left Shift
+    default:
+      return 0;
   }
 }
 
@@ -91,13 +115,20 @@ uint8_t BalayageFonction(uint16_t u, const Modificateurs& m) {
 // Ctrl with a navigation key has scan codes of its own.
 uint8_t BalayageCtrl(uint16_t u) {
   switch (u) {
-    case Gauche: return 0x73;
-    case Droite: return 0x74;
-    case Fin: return 0x75;
-    case PageBas: return 0x76;
-    case Debut: return 0x77;
-    case PageHaut: return 0x84;
-    default: return 0;
+    case Gauche:
+      return 0x73;
+    case Droite:
+      return 0x74;
+    case Fin:
+      return 0x75;
+    case PageBas:
+      return 0x76;
+    case Debut:
+      return 0x77;
+    case PageHaut:
+      return 0x84;
+    default:
+      return 0;
   }
 }
 
@@ -118,16 +149,26 @@ std::optional<Touche> ToucheUsb(uint16_t usage, char32_t caractere, Modificateur
   if (Fonction(usage)) return Touche{BalayageFonction(usage, m), 0x00};
   switch (usage) {
     case Entree:
-    case PaveEntree: return Touche{0x1C, uint8_t(m.Ctrl ? 0x0A : 0x0D)};
-    case Echap: return Touche{0x01, 0x1B};
-    case Retour: return Touche{0x0E, uint8_t(m.Ctrl ? 0x7F : 0x08)};
-    case Tab: return Touche{0x0F, uint8_t(m.Shift ? 0x00 : 0x09)};
-    case Espace: return Touche{0x39, 0x20};
-    case PaveDivise: return Touche{0x35, '/'};
-    case PaveFois: return Touche{0x37, '*'};
-    case PaveMoins: return Touche{0x4A, '-'};
-    case PavePlus: return Touche{0x4E, '+'};
-    default: break;
+    case PaveEntree:
+      return Touche{0x1C, uint8_t(m.Ctrl ? 0x0A : 0x0D)};
+    case Echap:
+      return Touche{0x01, 0x1B};
+    case Retour:
+      return Touche{0x0E, uint8_t(m.Ctrl ? 0x7F : 0x08)};
+    case Tab:
+      return Touche{0x0F, uint8_t(m.Shift ? 0x00 : 0x09)};
+    case Espace:
+      return Touche{0x39, 0x20};
+    case PaveDivise:
+      return Touche{0x35, '/'};
+    case PaveFois:
+      return Touche{0x37, '*'};
+    case PaveMoins:
+      return Touche{0x4A, '-'};
+    case PavePlus:
+      return Touche{0x4E, '+'};
+    default:
+      break;
   }
   // Keypad digits give their character with Num Lock on, else they are navigation keys.
   if (PaveNumerique(usage) && m.VerrNum && !m.Shift) {

@@ -21,19 +21,47 @@ uint8_t BalayageUs(char c);
 // The modifier keys and locks held at a key press.
 struct Modificateurs {
   bool Shift = false, Ctrl = false;
-  bool Alt = false;  // the left Alt: the right one is AltGr on most layouts
+  bool Alt = false;                          // the left Alt: the right one is AltGr on most layouts
   bool Majuscules = false, VerrNum = false;  // Caps Lock, Num Lock
 };
 
 // USB keyboard usages (HID usage page 07h) of the keys the keyboards name.
 namespace Usb {
 enum Usage : uint16_t {
-  A = 0x04, Z = 0x1D, Chiffre1 = 0x1E, Entree = 0x28, Echap = 0x29, Retour = 0x2A, Tab = 0x2B,
-  Espace = 0x2C, Barre = 0x38, F1 = 0x3A, F10 = 0x43, F11 = 0x44, F12 = 0x45, Inser = 0x49,
-  Debut = 0x4A, PageHaut = 0x4B, Suppr = 0x4C, Fin = 0x4D, PageBas = 0x4E, Droite = 0x4F,
-  Gauche = 0x50, Bas = 0x51, Haut = 0x52, PaveDivise = 0x54, PaveFois = 0x55, PaveMoins = 0x56,
-  PavePlus = 0x57, PaveEntree = 0x58, Pave1 = 0x59, Pave4 = 0x5C, Pave6 = 0x5E, Pave0 = 0x62,
-  PavePoint = 0x63, Iso = 0x64,
+  A = 0x04,
+  Z = 0x1D,
+  Chiffre1 = 0x1E,
+  Entree = 0x28,
+  Echap = 0x29,
+  Retour = 0x2A,
+  Tab = 0x2B,
+  Espace = 0x2C,
+  Barre = 0x38,
+  F1 = 0x3A,
+  F10 = 0x43,
+  F11 = 0x44,
+  F12 = 0x45,
+  Inser = 0x49,
+  Debut = 0x4A,
+  PageHaut = 0x4B,
+  Suppr = 0x4C,
+  Fin = 0x4D,
+  PageBas = 0x4E,
+  Droite = 0x4F,
+  Gauche = 0x50,
+  Bas = 0x51,
+  Haut = 0x52,
+  PaveDivise = 0x54,
+  PaveFois = 0x55,
+  PaveMoins = 0x56,
+  PavePlus = 0x57,
+  PaveEntree = 0x58,
+  Pave1 = 0x59,
+  Pave4 = 0x5C,
+  Pave6 = 0x5E,
+  Pave0 = 0x62,
+  PavePoint = 0x63,
+  Iso = 0x64,
 };
 }  // namespace Usb
 

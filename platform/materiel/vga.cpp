@@ -18,22 +18,44 @@ Possede<Etat> Cree() { return Possede<Etat>(new Etat); }
 void LitPort(uint16_t port, uint8_t& valeur) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: valeur = Dac::LitPort(port); break;
-    case 0x3D4: valeur = e.indexCrtc; break;
-    case 0x3D5: valeur = e.registresCrtc[e.indexCrtc]; break;
+    case 0x3C6:
+    case 0x3C7:
+    case 0x3C8:
+    case 0x3C9:
+      valeur = Dac::LitPort(port);
+      break;
+    case 0x3D4:
+      valeur = e.indexCrtc;
+      break;
+    case 0x3D5:
+      valeur = e.registresCrtc[e.indexCrtc];
+      break;
     // Input status 1: bit 3 vertical retrace; bit 0 display disabled (set during it too).
-    case 0x3DA: valeur = Horloge::SondeRetrace() ? 0x09 : 0x00; break;
-    default: break;
+    case 0x3DA:
+      valeur = Horloge::SondeRetrace() ? 0x09 : 0x00;
+      break;
+    default:
+      break;
   }
 }
 
 void EcritPort(uint16_t port, uint8_t valeur) {
   Etat& e = Actuel();
   switch (port) {
-    case 0x3C6: case 0x3C7: case 0x3C8: case 0x3C9: Dac::EcritPort(port, valeur); break;
-    case 0x3D4: e.indexCrtc = valeur; break;
-    case 0x3D5: e.registresCrtc[e.indexCrtc] = valeur; break;
-    default: break;
+    case 0x3C6:
+    case 0x3C7:
+    case 0x3C8:
+    case 0x3C9:
+      Dac::EcritPort(port, valeur);
+      break;
+    case 0x3D4:
+      e.indexCrtc = valeur;
+      break;
+    case 0x3D5:
+      e.registresCrtc[e.indexCrtc] = valeur;
+      break;
+    default:
+      break;
   }
 }
 
@@ -66,4 +88,6 @@ void PlaceCurseurMateriel(uint16_t cellule) {
 }  // namespace Pc::Vga
 
 template <>
-void Pc::Detruit<Pc::Vga::Etat>::operator()(Pc::Vga::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Vga::Etat>::operator()(Pc::Vga::Etat* etat) const {
+  delete etat;
+}

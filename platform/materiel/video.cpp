@@ -109,4 +109,6 @@ uint8_t* MemoireTexte() { return Actuel().texte; }
 }  // namespace Pc::Video
 
 template <>
-void Pc::Detruit<Pc::Video::Etat>::operator()(Pc::Video::Etat* etat) const { delete etat; }
+void Pc::Detruit<Pc::Video::Etat>::operator()(Pc::Video::Etat* etat) const {
+  delete etat;
+}

@@ -11,11 +11,11 @@ enum class Genre { Texte, Graphique };
 
 // What the screen shows now: text 80x25 (mode 03h), mode 13h, or a VESA mode.
 struct Mode {
-  uint16_t Numero = 0x03;     // 03h, 13h or a VESA mode number
+  uint16_t Numero = 0x03;  // 03h, 13h or a VESA mode number
   Genre Type = Genre::Texte;
-  uint16_t Largeur = 80;      // pixels (cells in text mode)
+  uint16_t Largeur = 80;  // pixels (cells in text mode)
   uint16_t Hauteur = 25;
-  uint8_t BitsParPixel = 0;   // 8, 15, 16, 24, 32; 0 in text mode
+  uint8_t BitsParPixel = 0;  // 8, 15, 16, 24, 32; 0 in text mode
 };
 
 // Bytes one pixel takes in video memory at this depth (15-bit pixels take two), 0 for text.

@@ -30,10 +30,10 @@ void EncodeLigne(const uint8_t* ligne, int n, std::vector<uint8_t>& sortie) {
 
 std::vector<uint8_t> EncodePcx(const ImageIndexee& image) {
   std::vector<uint8_t> f(TailleEntete, 0);
-  f[0] = 0x0A;  // Manufacturer
-  f[1] = 5;     // Version
-  f[2] = 1;     // Encoding: run-length
-  f[3] = 8;     // BitsPerPixel
+  f[0] = 0x0A;              // Manufacturer
+  f[1] = 5;                 // Version
+  f[2] = 1;                 // Encoding: run-length
+  f[3] = 8;                 // BitsPerPixel
   Mot(f, 8, Largeur - 1);   // Xmax
   Mot(f, 10, Hauteur - 1);  // Ymax
   Mot(f, 12, 72);           // HDpi

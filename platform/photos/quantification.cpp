@@ -136,8 +136,7 @@ bool QuantifieExacte(const uint8_t* rvb, ImageIndexee& image) {
   if (distinctes.size() > Entrees) return false;
   const auto gris = [](uint32_t c) { return NiveauGris(int(c >> 16), int(c >> 8 & 0xFF), int(c & 0xFF)); };
   // Darkest first, so that the palette reads as a ramp.
-  std::stable_sort(distinctes.begin(), distinctes.end(),
-                   [&](uint32_t a, uint32_t b) { return gris(a) < gris(b); });
+  std::stable_sort(distinctes.begin(), distinctes.end(), [&](uint32_t a, uint32_t b) { return gris(a) < gris(b); });
   for (std::size_t i = 0; i < distinctes.size(); ++i) {
     image.Palette[3 * i] = uint8_t(distinctes[i] >> 16);
     image.Palette[3 * i + 1] = uint8_t(distinctes[i] >> 8);
@@ -153,7 +152,8 @@ bool QuantifieExacte(const uint8_t* rvb, ImageIndexee& image) {
     indexDe[i] = uint8_t(ordre[i]);
   }
   for (std::size_t p = 0; p < TaillePixels; ++p)
-    image.Pixels[p] = indexDe[std::size_t(std::lower_bound(parCle.begin(), parCle.end(), couleurs[p]) - parCle.begin())];
+    image.Pixels[p] =
+        indexDe[std::size_t(std::lower_bound(parCle.begin(), parCle.end(), couleurs[p]) - parCle.begin())];
   return true;
 }
 

@@ -43,11 +43,16 @@ std::string Imprimable(std::string_view octets, std::size_t longueur) {
   for (const char c : octets) {
     const auto o = static_cast<unsigned char>(c);
     std::string e;
-    if (o == '\n') e = "\\n";
-    else if (o == '\r') e = "\\r";
-    else if (o == '\t') e = "\\t";
-    else if (o < 0x20 || o >= 0x7F) e = {'\\', 'x', chiffres[o >> 4], chiffres[o & 15]};
-    else e = std::string(1, c);
+    if (o == '\n')
+      e = "\\n";
+    else if (o == '\r')
+      e = "\\r";
+    else if (o == '\t')
+      e = "\\t";
+    else if (o < 0x20 || o >= 0x7F)
+      e = {'\\', 'x', chiffres[o >> 4], chiffres[o & 15]};
+    else
+      e = std::string(1, c);
     if (cite.size() + e.size() > longueur) return cite + "...";
     cite += e;
   }

@@ -9,8 +9,8 @@ namespace Pc::Dos {
 
 // An untyped file variable.
 struct Fichier {
-  int Poignee = -1;   // machine handle, -1 when closed
-  std::string Nom;    // DOS name (code page 437 bytes) given by Assigne
+  int Poignee = -1;  // machine handle, -1 when closed
+  std::string Nom;   // DOS name (code page 437 bytes) given by Assigne
 };
 
 void Assigne(Fichier& f, std::string_view nom);

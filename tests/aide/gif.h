@@ -91,8 +91,7 @@ inline std::vector<uint8_t> CommeLeFilm(const std::filesystem::path& chemin) {
 
 // Pixels of two 640x400 RGB pictures that differ, outside the cell at colonne, ligne (the
 // cursor blinks there).
-inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int colonne = -1,
-                       int ligne = -1) {
+inline int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int colonne = -1, int ligne = -1) {
   int n = 0;
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 640; ++x) {

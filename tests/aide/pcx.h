@@ -19,7 +19,10 @@ struct FichierPcx {
   std::string Palette = std::string(768, '\0');
 
   FichierPcx(uint16_t xmax, uint16_t ymax, uint8_t bits = 8, uint8_t plans = 1)
-      : BitsPerPixel(bits), NPlanes(plans), Xmax(xmax), Ymax(ymax),
+      : BitsPerPixel(bits),
+        NPlanes(plans),
+        Xmax(xmax),
+        Ymax(ymax),
         BytesPerLine(static_cast<uint16_t>((xmax + 2) & ~1)) {}
 
   std::string Entete() const {

@@ -22,9 +22,7 @@ inline void AllumeVesa(const std::string& vesa) {
 }
 
 // The two lines of a VESA report, as they must read.
-inline std::string Premiere(std::string_view contexte) {
-  return "Erreur VESA lors de " + std::string(contexte) + " :";
-}
+inline std::string Premiere(std::string_view contexte) { return "Erreur VESA lors de " + std::string(contexte) + " :"; }
 inline std::string Seconde(std::string_view message) {
   return std::string("└> "_cp437.Vue()) + std::string(message) + ".";
 }

@@ -134,7 +134,8 @@ int DecritFilm(const char* chemin, char** captures, int nombre) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argv[3], std::strcmp(argv[4], "carre") == 0);
+  if (argc == 5 && std::strcmp(argv[1], "compare") == 0)
+    return Compare(argv[2], argv[3], std::strcmp(argv[4], "carre") == 0);
   if (argc == 3 && std::strcmp(argv[1], "ferme") == 0) return Ferme(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "film") == 0) return DecritFilm(argv[2], argv + 3, argc - 3);
   std::fprintf(stderr,

@@ -171,13 +171,16 @@ int main(int, char** argv) {
     image.colorSpace(Magick::sRGBColorspace);
     image.type(Magick::TrueColorType);
     l = image.columns(), h = image.rows();
-    if (l == 0 || h == 0) return Refuse("could not be decoded: the library found no picture in it (damaged, or over 16384 pixels a side)");
+    if (l == 0 || h == 0)
+      return Refuse("could not be decoded: the library found no picture in it (damaged, or over 16384 pixels a side)");
     if (l != Largeur || h != Hauteur) {
       // The screen is 320x200 shown at 4:3: fill a 4:3 frame, crop the overflow in the middle,
       // then squeeze it into the screen's pixels, which are 1.2 times as tall as wide.
       uint64_t cl = l, ch = h;
-      if (l * 3 > h * 4) cl = std::max<uint64_t>(1, (h * 4 + 1) / 3);
-      else ch = std::max<uint64_t>(1, (l * 3 + 2) / 4);
+      if (l * 3 > h * 4)
+        cl = std::max<uint64_t>(1, (h * 4 + 1) / 3);
+      else
+        ch = std::max<uint64_t>(1, (l * 3 + 2) / 4);
       image.crop(Magick::Geometry(cl, ch, ssize_t((l - cl) / 2), ssize_t((h - ch) / 2)));
       image.repage();
       Magick::Geometry taille(Largeur, Hauteur);

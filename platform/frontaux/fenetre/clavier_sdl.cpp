@@ -21,8 +21,8 @@ bool AttendTexte(const Touche& touche, uint16_t modificateurs) {
   if (modificateurs & (KMOD_CTRL | KMOD_LALT)) return false;
   // The typing block's character keys; named keys, keypad and function keys keep their codes.
   const uint8_t b = touche.Balayage;
-  return (b >= 0x02 && b <= 0x0D) || (b >= 0x10 && b <= 0x1B) || (b >= 0x1E && b <= 0x29) ||
-         (b >= 0x2B && b <= 0x35) || b == 0x56;
+  return (b >= 0x02 && b <= 0x0D) || (b >= 0x10 && b <= 0x1B) || (b >= 0x1E && b <= 0x29) || (b >= 0x2B && b <= 0x35) ||
+         b == 0x56;
 }
 
 std::optional<uint8_t> CaractereTexte(const char* utf8) { return CaractereUtf8(utf8); }

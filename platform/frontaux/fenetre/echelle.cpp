@@ -101,7 +101,8 @@ void Melange(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint8_t* poid
     std::memcpy(&vb, b + i, 16);
     if (poids) std::memcpy(&vw, poids + i, 16);
     const Mots16 w = __builtin_convertvector(vw, Mots16);
-    const Mots16 somme = __builtin_convertvector(va, Mots16) * (256 - w) + __builtin_convertvector(vb, Mots16) * w + 128;
+    const Mots16 somme =
+        __builtin_convertvector(va, Mots16) * (256 - w) + __builtin_convertvector(vb, Mots16) * w + 128;
     const Octets16 r = __builtin_convertvector(somme >> 8, Octets16);
     std::memcpy(d + i, &r, 16);
   }
@@ -155,8 +156,8 @@ FONDU_CIBLE_AVX2 inline __m256i MelangeHuit(__m256i a, __m256i b, __m256i p) {
 
 // Columns that blend a pixel with its right-hand neighbour (departs: the left ones), eight at a
 // time; returns how many were done.
-FONDU_CIBLE_AVX2 size_t EtirePairesAvx2(const uint32_t* s, uint32_t* d, const int* departs,
-                                                      const uint8_t* poids, size_t n) {
+FONDU_CIBLE_AVX2 size_t EtirePairesAvx2(const uint32_t* s, uint32_t* d, const int* departs, const uint8_t* poids,
+                                        size_t n) {
   size_t x = 0;
   for (; x + 8 <= n; x += 8) {
     const int* c = departs + x;
@@ -174,8 +175,7 @@ FONDU_CIBLE_AVX2 size_t EtirePairesAvx2(const uint32_t* s, uint32_t* d, const in
 }
 
 // MelangeRangee eight pixels at a time.
-FONDU_CIBLE_AVX2 size_t MelangeRangeeAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b,
-                                                        uint8_t poids, size_t n) {
+FONDU_CIBLE_AVX2 size_t MelangeRangeeAvx2(uint32_t* d, const uint32_t* a, const uint32_t* b, uint8_t poids, size_t n) {
   const __m256i p = _mm256_set1_epi8(char(poids));
   size_t x = 0;
   for (; x + 8 <= n; x += 8) {

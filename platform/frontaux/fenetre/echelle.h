@@ -50,7 +50,7 @@ class Echelle {
   std::vector<uint32_t> etirees_;
   int rangeesEtirees_[2] = {-1, -1};
   int prochainEtire_ = 0;
-  std::vector<uint32_t> voisins_;     // one row's right-hand neighbours, gathered
+  std::vector<uint32_t> voisins_;       // one row's right-hand neighbours, gathered
   std::vector<uint8_t> poidsColonnes_;  // each column's weight, once per byte of its pixel
   bool melangeColonnes_ = false;
   // How many leading columns (a multiple of 4) blend a pixel with the one to its right, both

@@ -381,7 +381,8 @@ class FrontalFenetre final : public Frontal {
       case SDL_SYSWMEVENT:
         // The window destroyed by another client (not closed through the window manager): SDL
         // says nothing of it, and the run would go on unseen, waiting for keys nobody can press.
-        if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify &&
+        if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            e.syswm.msg->msg.x11.event.type == DestroyNotify &&
             e.syswm.msg->msg.x11.event.xdestroywindow.window == FenetreX())
           ferme_ = true;
         break;
@@ -453,7 +454,7 @@ class FrontalFenetre final : public Frontal {
   Presentation::HorlogeTrames horloge_{InstantDe(Montre::now())};  // from the window's opening
   Presentation::Arrets arrets_{InstantDe(Montre::now())};
   struct sigaction avantReprise_ {};
-  bool titreVitesse_ = false;   // the title says the pace until finTitreVitesse_
+  bool titreVitesse_ = false;  // the title says the pace until finTitreVitesse_
   Montre::time_point finTitreVitesse_;
   Presentation::FileTouches file_;
   bool texteAttendu_ = false;
@@ -488,9 +489,8 @@ void PrepareSdl() {
 // so no window by default (a run would wait for keys nobody can press).
 bool PiloteVisible(const char* pilote) {
   static const char* const visibles[] = {
-      "x11",   "wayland", "kmsdrm", "directfb", "rpi",  "vivante",    "cocoa", "windows",
-      "winrt", "uikit",   "android", "haiku",   "vita", "emscripten", "psp",   "ps2",
-      "n3ds",  "riscos",  "ngage",   "qnx",     "DIVE", "VMAN"};
+      "x11",   "wayland", "kmsdrm",     "directfb", "rpi", "vivante", "cocoa",  "windows", "winrt", "uikit", "android",
+      "haiku", "vita",    "emscripten", "psp",      "ps2", "n3ds",    "riscos", "ngage",   "qnx",   "DIVE",  "VMAN"};
   if (!pilote) return false;
   for (const char* visible : visibles)
     if (SDL_strcasecmp(pilote, visible) == 0) return true;

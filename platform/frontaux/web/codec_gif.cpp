@@ -238,7 +238,7 @@ int EGifPutExtensionLeader(GifFileType* g, int GifExtCode) {
 }
 int EGifPutExtensionBlock(GifFileType* g, int GifExtLen, const void* GifExtension) {
   return EcritOctet(g, GifExtLen) && Ecrit(g, static_cast<const GifByteType*>(GifExtension), GifExtLen) ? GIF_OK
-                                                                                                          : GIF_ERROR;
+                                                                                                        : GIF_ERROR;
 }
 int EGifPutExtensionTrailer(GifFileType* g) { return EcritOctet(g, 0) ? GIF_OK : GIF_ERROR; }
 
@@ -290,14 +290,22 @@ void GifFreeMapObject(ColorMapObject* Object) {
 
 const char* GifErrorString(int ErrorCode) {
   switch (ErrorCode) {
-    case E_GIF_ERR_WRITE_FAILED: return "Failed to write to given file";
-    case E_GIF_ERR_HAS_SCRN_DSCR: return "Screen descriptor has already been set";
-    case E_GIF_ERR_HAS_IMAG_DSCR: return "Image descriptor is still active";
-    case E_GIF_ERR_NO_COLOR_MAP: return "Neither global nor local color map";
-    case E_GIF_ERR_DATA_TOO_BIG: return "Number of pixels bigger than width * height";
-    case E_GIF_ERR_NOT_ENOUGH_MEM: return "Failed to allocate required memory";
-    case E_GIF_ERR_NOT_WRITEABLE: return "Given file was not opened for write";
-    default: return nullptr;
+    case E_GIF_ERR_WRITE_FAILED:
+      return "Failed to write to given file";
+    case E_GIF_ERR_HAS_SCRN_DSCR:
+      return "Screen descriptor has already been set";
+    case E_GIF_ERR_HAS_IMAG_DSCR:
+      return "Image descriptor is still active";
+    case E_GIF_ERR_NO_COLOR_MAP:
+      return "Neither global nor local color map";
+    case E_GIF_ERR_DATA_TOO_BIG:
+      return "Number of pixels bigger than width * height";
+    case E_GIF_ERR_NOT_ENOUGH_MEM:
+      return "Failed to allocate required memory";
+    case E_GIF_ERR_NOT_WRITEABLE:
+      return "Given file was not opened for write";
+    default:
+      return nullptr;
   }
 }
 

@@ -51,18 +51,25 @@ class Bits {
 
 // The fixed literal/length code of a symbol (0..287).
 void Symbole(Bits& b, int s) {
-  if (s < 144) b.Code(uint32_t(0x30 + s), 8);
-  else if (s < 256) b.Code(uint32_t(0x190 + s - 144), 9);
-  else if (s < 280) b.Code(uint32_t(s - 256), 7);
-  else b.Code(uint32_t(0xC0 + s - 280), 8);
+  if (s < 144)
+    b.Code(uint32_t(0x30 + s), 8);
+  else if (s < 256)
+    b.Code(uint32_t(0x190 + s - 144), 9);
+  else if (s < 280)
+    b.Code(uint32_t(s - 256), 7);
+  else
+    b.Code(uint32_t(0xC0 + s - 280), 8);
 }
 
-constexpr int BasesLongueur[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+constexpr int BasesLongueur[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int ExtrasLongueur[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int BasesDistance[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                   193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int ExtrasDistance[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr int ExtrasLongueur[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                    2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int BasesDistance[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int ExtrasDistance[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void Correspondance(Bits& b, int longueur, int distance) {
   int l = 28;

@@ -35,9 +35,8 @@ namespace {
 // at the mode's size, with the machine's clock), what the program is doing ("travail", "touche",
 // "pause" with its milliseconds, "fin" with the exit code), the machine's pace, and the stalls
 // the page's clock left out.
-EM_JS(int, PageAEcran, (), {
-  return typeof document !== 'undefined' && typeof Module['fonduPresente'] === 'function';
-});
+EM_JS(int, PageAEcran, (),
+      { return typeof document != = 'undefined' && typeof Module['fonduPresente'] == = 'function'; });
 EM_JS(void, PagePresente, (const uint32_t* rgba, int largeur, int hauteur, int carre, double machineUs), {
   Module['fonduPresente'](HEAPU8.subarray(rgba, rgba + largeur * hauteur * 4), largeur, hauteur, !!carre, machineUs);
 });
@@ -59,7 +58,7 @@ EM_JS(void, PageGarde, (const char* quoi, const uint8_t* octets, int n), {
 // page's controls keep their own keys).
 EM_JS(int, PageClavierLibre, (), {
   const a = document.activeElement;
-  return !a || a === document.body || a === document.documentElement || a.id === 'ecran' || a.id === 'cadre';
+  return !a || a == = document.body || a == = document.documentElement || a.id == = 'ecran' || a.id == = 'cadre';
 });
 // The browser's own clock, stalls included; and a stall the page's clock is to leave out.
 EM_JS(double, HeureNavigateur, (), { return performance.now(); });
@@ -193,9 +192,7 @@ class FrontalWeb final : public Frontal {
   }
 
   // The page's 70 Hz frames are counted on the page's clock, in milliseconds.
-  static Presentation::Instant Maintenant() {
-    return Presentation::Instant(int64_t(emscripten_get_now() * 1e6));
-  }
+  static Presentation::Instant Maintenant() { return Presentation::Instant(int64_t(emscripten_get_now() * 1e6)); }
   double Prochaine() const { return double(horloge_.Prochaine().count()) / 1e6; }
 
   // Gives the thread to the browser until reveil or the next frame, whichever comes first.
@@ -265,7 +262,7 @@ class FrontalWeb final : public Frontal {
 
   const bool carre_;
   Presentation::HorlogeTrames horloge_{Maintenant()};  // from the page's start
-  Presentation::Images images_;  // what the last frame sent showed
+  Presentation::Images images_;                        // what the last frame sent showed
   Cadence::Vitesse vitesse_ = Cadence::Vitesse::Hote;
   std::vector<uint32_t> rgba_;
   Presentation::FileTouches file_;
@@ -337,12 +334,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void FonduTape() {
 // address, empty when it can be handed to the program. An environment holds no NUL byte and no
 // '=' in a name, so neither can be handed on: they are refused as the host refuses a value.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* FonduRefusAdresse(const char* nom, int tailleNom, const char* valeur,
-                                                             int tailleValeur) {
+                                                              int tailleValeur) {
   static std::string ligne;
   const std::string_view n(nom, size_t(std::max(tailleNom, 0))), v(valeur, size_t(std::max(tailleValeur, 0)));
   ligne.clear();
   if (n.find('=') != std::string_view::npos || n.find('\0') != std::string_view::npos)
-    ligne = "demofondu: '" + Pc::CiteValeur(n) + "' in the address cannot be handed as a setting: expected a "
+    ligne = "demofondu: '" + Pc::CiteValeur(n) +
+            "' in the address cannot be handed as a setting: expected a "
             "name without '=' and NUL bytes";
   else if (v.find('\0') != std::string_view::npos)
     ligne = "demofondu: " + Pc::Refus(Pc::CiteValeur(n), v, Pc::Accepte(n));

@@ -76,8 +76,8 @@ GifFileType* EGifOpen(void* userPtr, OutputFunc writeFunc, int* Error);
 void EGifSetGifVersion(GifFileType* GifFile, bool gif89);
 int EGifPutScreenDesc(GifFileType* GifFile, int GifWidth, int GifHeight, int GifColorRes, int GifBackGround,
                       const ColorMapObject* GifColorMap);
-int EGifPutImageDesc(GifFileType* GifFile, int GifLeft, int GifTop, int GifWidth, int GifHeight,
-                     bool GifInterlace, const ColorMapObject* GifColorMap);
+int EGifPutImageDesc(GifFileType* GifFile, int GifLeft, int GifTop, int GifWidth, int GifHeight, bool GifInterlace,
+                     const ColorMapObject* GifColorMap);
 int EGifPutLine(GifFileType* GifFile, GifPixelType* GifLine, int GifLineLen);
 int EGifPutPixel(GifFileType* GifFile, GifPixelType GifPixel);
 int EGifPutExtension(GifFileType* GifFile, int GifExtCode, int GifExtLen, const void* GifExtension);
