@@ -8,7 +8,7 @@ PAQUETS_DEMO=(g++ make cmake pkg-config libpng-dev zlib1g-dev libdeflate-dev lib
 # readings the decoder is checked against, the Debian package's tools (its dependencies found
 # by dpkg-shlibdeps, the package checked by lintian, its copyright file by python3-debian's
 # parser, its manual page by mandoc), and the CPU hog of tools/tests.sh --charge.
-PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb
+PAQUETS_TESTS=("${PAQUETS_DEMO[@]}" libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev xvfb
                xauth xdotool netpbm imagemagick python3-pil dpkg-dev lintian python3-debian mandoc stress-ng)
 # To build the page and test it in a browser: Emscripten (its JavaScript tools run on Node, which
 # it brings), Chromium for the browser test, cmark for the README the page serves as HTML, git
