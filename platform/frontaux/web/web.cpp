@@ -35,8 +35,11 @@ namespace {
 // at the mode's size, with the machine's clock), what the program is doing ("travail", "touche",
 // "pause" with its milliseconds, "fin" with the exit code), the machine's pace, and the stalls
 // the page's clock left out.
-EM_JS(int, PageAEcran, (),
-      { return typeof document != = 'undefined' && typeof Module['fonduPresente'] == = 'function'; });
+// The JavaScript inside EM_JS is no C++ for the formatter (=== is one operator):
+// clang-format off
+EM_JS(int, PageAEcran, (), {
+  return typeof document !== 'undefined' && typeof Module['fonduPresente'] === 'function';
+});
 EM_JS(void, PagePresente, (const uint32_t* rgba, int largeur, int hauteur, int carre, double machineUs), {
   Module['fonduPresente'](HEAPU8.subarray(rgba, rgba + largeur * hauteur * 4), largeur, hauteur, !!carre, machineUs);
 });
@@ -58,7 +61,7 @@ EM_JS(void, PageGarde, (const char* quoi, const uint8_t* octets, int n), {
 // page's controls keep their own keys).
 EM_JS(int, PageClavierLibre, (), {
   const a = document.activeElement;
-  return !a || a == = document.body || a == = document.documentElement || a.id == = 'ecran' || a.id == = 'cadre';
+  return !a || a === document.body || a === document.documentElement || a.id === 'ecran' || a.id === 'cadre';
 });
 // The browser's own clock, stalls included; and a stall the page's clock is to leave out.
 EM_JS(double, HeureNavigateur, (), { return performance.now(); });
@@ -66,6 +69,7 @@ EM_JS(void, RetientArret, (double ms), {
   HorlogePage.retenu += ms;
   if (Module['fonduArret']) Module['fonduArret'](ms);
 });
+// clang-format on
 
 // Shorter waits are the program's pacing, not a pause worth naming under the canvas.
 constexpr uint64_t PauseNommeeUs = 100000;
