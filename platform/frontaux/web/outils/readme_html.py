@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The README as the page serves it: rendered by cmark, each heading given the anchor a forge
 gives it (so that README.html#settings reaches its section), the link to LICENSE pointed at the
-LICENSE.txt served beside it, a link to a page of docs/ at that page rendered the same way, in
-a page of its own. A page of docs/ is rendered with its title and the way back to the demo.
+LICENSE.txt served beside it, a link to another page (docs/, bench/README.md, or from those back
+to the README) at that page rendered the same way, in a page of its own. Such a page is rendered
+with its title and the way back to the demo.
 Usage: readme_html.py README.md OUT.html [TITLE BACK]"""
 import html
 import os
@@ -28,8 +29,8 @@ def Ancre(m):
 
 
 corps = re.sub(r'<h([1-6])>(.*?)</h\1>', Ancre, corps, flags=re.S)
-corps = corps.replace('href="LICENSE"', 'href="LICENSE.txt"')
-corps = re.sub(r'href="docs/([A-Za-z]+)\.md"', r'href="docs/\1.html"', corps)
+corps = re.sub(r'href="((?:\.\./)?)LICENSE"', r'href="\1LICENSE.txt"', corps)
+corps = re.sub(r'href="((?:\.\./)?(?:[A-Za-z]+/)*[A-Za-z]+)\.md(#[^"]*)?"', r'href="\1.html\2"', corps)
 page = f'''<!doctype html>
 <html lang="en">
 <head>
