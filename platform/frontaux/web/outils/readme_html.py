@@ -13,6 +13,8 @@ import sys
 
 source, sortie = sys.argv[1], sys.argv[2]
 titre, retour = (sys.argv[3], sys.argv[4]) if len(sys.argv) > 4 else ('README', 'index.html')
+# The icon sits beside the page the way back leads to.
+icone = os.path.join(os.path.dirname(retour), 'favicon.ico')
 corps = subprocess.run(['cmark', source], check=True, capture_output=True, text=True).stdout
 vus = {}
 
@@ -37,7 +39,7 @@ page = f'''<!doctype html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>DemoFondu: {html.escape(titre)}</title>
-<link rel="icon" href="favicon.ico">
+<link rel="icon" href="{html.escape(icone)}">
 <style>body {{ max-width: 50em; margin: 1em auto; padding: 0 12px; font: 15px/1.5 sans-serif; color: #222; }}
 pre, code {{ background: #f3f3f3; }} pre {{ padding: 6px; overflow-x: auto; }} img {{ max-width: 100%; }}
 table {{ border-collapse: collapse; }} td, th {{ border: 1px solid #bbb; padding: 2px 6px; vertical-align: top; }}</style>
