@@ -118,8 +118,8 @@ add_custom_target(uninstall
 
 # cpack -G DEB: the package's dependencies are found from the libraries the programs link
 # (dpkg-shlibdeps: SDL2 for the window program, ImageMagick for the pictures' decoder); a library
-# a program opens at run time is named here by hand. Lintian-clean at --pedantic; see the
-# README's Install section.
+# a program opens at run time is named here by hand. Lintian-clean at --pedantic; see
+# docs/PACKAGING.md.
 set(FONDU_PAQUETS_EN_PLUS "" CACHE STRING
     "Debian packages of the libraries the program opens at run time, beyond libx11-6 (comma-separated)")
 set(FONDU_OUVERTS "")

@@ -273,7 +273,7 @@ TEST(Bords, ASmallAddressSpaceStillAnswersAndARefusedRunSaysSo) {
   const std::string erreurs = Aide::Lit(dossier / "erreurs");
   EXPECT_EQ(erreurs.find('\n'), erreurs.size() - 1) << erreurs;
   EXPECT_EQ(erreurs.rfind("demofondu: the host refused the memory the machine needs", 0), 0u) << erreurs;
-  // What the README promises a headless run needs is enough.
+  // What docs/PERFORMANCE.md promises a headless run needs is enough.
   EXPECT_EQ(LanceShell(dossier.Chemin, "ulimit -v 12288 &&", "FONDU_ECRAN=aucun FONDU_CAPTURES=c FONDU_FILM=f.gif",
                        ">sortie 2>erreurs"),
             0)

@@ -698,26 +698,45 @@ try {
     Verifie(n <= 18 && couleurs.size >= 3, `the report screen equals the host's capture (${n} pixels differ, ${couleurs.size} colours)`);
     rmSync(dossier, { recursive: true, force: true });
 
-    // What the page ships: the README as HTML whose settings anchor and links resolve, the
-    // licence, the source tarball; one h1; controls' borders at 3:1 or more.
+    // What the page ships: the README as HTML whose links resolve, anchors included, and so do
+    // those of every page it leads to (docs/, bench/); the licence, the source tarball; one h1;
+    // controls' borders at 3:1 or more.
     const envoi = await page.evaluate(async () => {
-      const r = await fetch('README.html');
-      const doc = new DOMParser().parseFromString(await r.text(), 'text/html');
-      const liens = [...doc.querySelectorAll('a[href]')].map((a) => a.getAttribute('href')).filter((h) => !/^[a-z]+:/.test(h));
+      const docs = new Map();
+      const Doc = async (url) => {
+        if (!docs.has(url)) {
+          const r = await fetch(url);
+          docs.set(url, r.status !== 200 ? null
+            : /\.html$/.test(url) ? new DOMParser().parseFromString(await r.text(), 'text/html') : 'autre');
+        }
+        return docs.get(url);
+      };
+      const Liens = (doc) => [...doc.querySelectorAll('a[href]')].map((a) => a.getAttribute('href')).filter((h) => !/^[a-z]+:/.test(h));
       const manquants = [];
-      for (const h of liens) {
-        if (h.startsWith('#')) { if (!doc.getElementById(h.slice(1))) manquants.push(h); continue; }
-        if ((await fetch(h.split('#')[0])).status !== 200) manquants.push(h);
+      const Verifie1 = async (h, base) => {
+        const cible = new URL(h, base);
+        const ancre = decodeURIComponent(cible.hash.slice(1));
+        cible.hash = '';
+        const doc = await Doc(cible.href);
+        if (doc === null || (ancre && (doc === 'autre' || !doc.getElementById(ancre)))) { manquants.push(`${h} (in ${base.split('/').pop()})`); return null; }
+        return doc === 'autre' ? null : cible.href;
+      };
+      const readme = new URL('README.html', location.href).href;
+      const liens = Liens(await Doc(readme));
+      const aLire = [readme];
+      const lues = new Set(aLire);
+      for (const h of [...document.querySelectorAll('#apropos a')].map((a) => a.getAttribute('href'))) await Verifie1(h, location.href);
+      while (aLire.length) {
+        const base = aLire.shift();
+        for (const h of Liens(docs.get(base))) {
+          const suite = await Verifie1(h, base);
+          if (suite && !lues.has(suite) && new URL(suite).origin === location.origin && !/index\.html$/.test(suite)) { lues.add(suite); aLire.push(suite); }
+        }
       }
-      const page = [...document.querySelectorAll('#apropos a')].map((a) => a.getAttribute('href'));
-      for (const h of page) {
-        const [f, ancre] = h.split('#');
-        if ((await fetch(f)).status !== 200 || (ancre && f === 'README.html' && !doc.getElementById(ancre))) manquants.push(h);
-      }
-      return { manquants, liens: liens.length, h1: document.querySelectorAll('h1').length,
-               source: [...page].find((h) => /\.tar\.gz$/.test(h)) };
+      return { manquants, liens: liens.length, pages: lues.size, h1: document.querySelectorAll('h1').length,
+               source: [...document.querySelectorAll('#apropos a')].map((a) => a.getAttribute('href')).find((h) => /\.tar\.gz$/.test(h)) };
     });
-    Verifie(envoi.manquants.length === 0 && envoi.liens > 5, `the README's ${envoi.liens} links and the page's own resolve (${envoi.manquants.join(', ') || 'none missing'})`);
+    Verifie(envoi.manquants.length === 0 && envoi.liens > 5, `the README's ${envoi.liens} links, those of the ${envoi.pages - 1} pages it leads to and the page's own resolve (${envoi.manquants.join(', ') || 'none missing'})`);
     const tarball = gunzipSync(Buffer.from(await page.evaluate(async (h) => [...new Uint8Array(await (await fetch(h)).arrayBuffer())], envoi.source)));
     Verifie(tarball.includes('/README.md') && tarball.includes('/platform/frontaux/web/page.js'), 'the source tarball holds the README and the page');
     const contraste = await page.evaluate(() => {

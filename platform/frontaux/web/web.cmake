@@ -90,27 +90,41 @@ function(fondu_site_web cible)
     DEPENDS ${FONDU_HOTE_DIR}/icone
     COMMENT "Drawing the page's icon")
   # What the page links to: the README rendered (its anchors as a forge makes them) with the
-  # pictures it shows and the glossary it links to, the licence, and the source as a tarball of the checked-out commit.
+  # pictures it shows and the pages it links to, the licence, and the source as a tarball of the checked-out commit.
   find_program(FONDU_CMARK cmark REQUIRED DOC "cmark, which renders the README the page serves")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(images_readme demofondu.gif fin-du-fondu.png fenetre.png images-exemple.png)
-  set(sortie_readme ${FONDU_SITE_DIR}/README.html ${FONDU_SITE_DIR}/LICENSE.txt ${FONDU_SITE_DIR}/docs/GLOSSARY.html)
+  # The pages the README links to, each rendered beside it under its own name and title.
+  set(pages_docs GLOSSARY Glossary SETTINGS Settings WEB "The web page" RELIABILITY Reliability
+                 PERFORMANCE Performance PACKAGING Packaging MACHINE "The machine" FIDELITY Fidelity)
+  set(sortie_readme ${FONDU_SITE_DIR}/README.html ${FONDU_SITE_DIR}/LICENSE.txt ${FONDU_SITE_DIR}/bench/README.html)
+  set(sources_docs ${CMAKE_SOURCE_DIR}/bench/README.md)
+  set(rendus_docs)
+  while(pages_docs)
+    list(POP_FRONT pages_docs nom titre)
+    list(APPEND sortie_readme ${FONDU_SITE_DIR}/docs/${nom}.html)
+    list(APPEND sources_docs ${CMAKE_SOURCE_DIR}/docs/${nom}.md)
+    list(APPEND rendus_docs COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py
+         ${CMAKE_SOURCE_DIR}/docs/${nom}.md ${FONDU_SITE_DIR}/docs/${nom}.html ${titre} ../index.html)
+  endwhile()
   foreach(image IN LISTS images_readme)
     list(APPEND sortie_readme ${FONDU_SITE_DIR}/docs/${image})
   endforeach()
   list(TRANSFORM images_readme PREPEND ${CMAKE_SOURCE_DIR}/docs/ OUTPUT_VARIABLE sources_images)
   add_custom_command(
     OUTPUT ${sortie_readme}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}/docs
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONDU_SITE_DIR}/docs ${FONDU_SITE_DIR}/bench
     COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/README.md
             ${FONDU_SITE_DIR}/README.html
-    COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md
-            ${FONDU_SITE_DIR}/docs/GLOSSARY.html Glossary ../index.html
+    ${rendus_docs}
+    COMMAND ${Python3_EXECUTABLE} ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py ${CMAKE_SOURCE_DIR}/bench/README.md
+            ${FONDU_SITE_DIR}/bench/README.html Benchmarks ../index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${FONDU_SITE_DIR}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${sources_images} ${FONDU_SITE_DIR}/docs/
-    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/GLOSSARY.md ${CMAKE_SOURCE_DIR}/LICENSE ${sources_images}
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${sources_docs} ${CMAKE_SOURCE_DIR}/LICENSE ${sources_images}
             ${FONDU_WEB_SOURCE_DIR}/outils/readme_html.py
-    COMMENT "Rendering the README for the page")
+    COMMENT "Rendering the README and its pages for the page"
+    VERBATIM)
   # Made at every build, from the commit checked out (what git archive sees), written aside.
   find_program(FONDU_GIT git REQUIRED DOC "git, which makes the source tarball the page serves")
   add_custom_target(source_web ALL

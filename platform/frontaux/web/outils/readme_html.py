@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The README as the page serves it: rendered by cmark, each heading given the anchor a forge
 gives it (so that README.html#settings reaches its section), the link to LICENSE pointed at the
-LICENSE.txt served beside it, a link to a page of docs/ at that page rendered the same way, in
-a page of its own. A page of docs/ is rendered with its title and the way back to the demo.
+LICENSE.txt served beside it, a link to another page (docs/, bench/README.md, or from those back
+to the README) at that page rendered the same way, in a page of its own. Such a page is rendered
+with its title and the way back to the demo.
 Usage: readme_html.py README.md OUT.html [TITLE BACK]"""
 import html
 import os
@@ -12,6 +13,8 @@ import sys
 
 source, sortie = sys.argv[1], sys.argv[2]
 titre, retour = (sys.argv[3], sys.argv[4]) if len(sys.argv) > 4 else ('README', 'index.html')
+# The icon sits beside the page the way back leads to.
+icone = os.path.join(os.path.dirname(retour), 'favicon.ico')
 corps = subprocess.run(['cmark', source], check=True, capture_output=True, text=True).stdout
 vus = {}
 
@@ -28,15 +31,15 @@ def Ancre(m):
 
 
 corps = re.sub(r'<h([1-6])>(.*?)</h\1>', Ancre, corps, flags=re.S)
-corps = corps.replace('href="LICENSE"', 'href="LICENSE.txt"')
-corps = re.sub(r'href="docs/([A-Za-z]+)\.md"', r'href="docs/\1.html"', corps)
+corps = re.sub(r'href="((?:\.\./)?)LICENSE"', r'href="\1LICENSE.txt"', corps)
+corps = re.sub(r'href="((?:\.\./)?(?:[A-Za-z]+/)*[A-Za-z]+)\.md(#[^"]*)?"', r'href="\1.html\2"', corps)
 page = f'''<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>DemoFondu: {html.escape(titre)}</title>
-<link rel="icon" href="favicon.ico">
+<link rel="icon" href="{html.escape(icone)}">
 <style>body {{ max-width: 50em; margin: 1em auto; padding: 0 12px; font: 15px/1.5 sans-serif; color: #222; }}
 pre, code {{ background: #f3f3f3; }} pre {{ padding: 6px; overflow-x: auto; }} img {{ max-width: 100%; }}
 table {{ border-collapse: collapse; }} td, th {{ border: 1px solid #bbb; padding: 2px 6px; vertical-align: top; }}</style>
