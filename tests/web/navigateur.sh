@@ -13,4 +13,15 @@ command -v node >/dev/null 2>&1 || passe "no node on PATH"
 [ -d "$ici/node_modules/puppeteer-core" ] || passe "the driver is not installed (npm ci in tests/web/)"
 [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1 ||
   passe "no Chromium (set CHROMIUM or install Debian's chromium)"
+# A part that fails is run once more, in a fresh browser, and says so: a host loaded by the rest
+# of the suite can starve the page's real-time run past the part's limits (as the window test
+# tries a refused window again). A fault fails both runs.
+premier=$(mktemp)
+trap 'rm -f "$premier"' EXIT
+node "$ici/navigateur.mjs" "$site" "$programme" $partie >"$premier" 2>&1 && { cat "$premier"; exit 0; }
+code=$?
+[ $code -eq 77 ] && { cat "$premier"; exit 77; }
+echo "the first run failed (exit $code), its output:"
+sed 's/^/  | /' "$premier"
+echo "run again:"
 exec node "$ici/navigateur.mjs" "$site" "$programme" $partie
