@@ -40,6 +40,13 @@ verifie platform/photos "platform/photos/"
 for reglages in platform/reglages.h platform/reglages.cpp; do
   verifie "$reglages" "$programme|platform/materiel/|platform/bios/|platform/reglages.h"
 done
+# The command line is words only too; the root's other files (power-on, the bus, the entry) are
+# the top of the house and may reach every layer below.
+for arguments in platform/arguments.h platform/arguments.cpp; do
+  verifie "$arguments" "$programme|platform/arguments.h"
+done
+racine=$(ls platform/*.cpp platform/*.h | grep -vE '^platform/(arguments|bus|machine|reglages)\.(cpp|h)$')
+[ -z "$racine" ] || { echo "a file at the root of platform/ that the layers test does not place:"; echo "$racine"; echec=1; }
 
 # The product never includes the tests' or benchmarks' headers.
 produit=$(grep -rlE '#include *"(tests|bench)/' demo image vesa2 diag screen13 platform --include='*.cpp' --include='*.h')
