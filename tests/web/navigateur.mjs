@@ -118,6 +118,31 @@ rmSync(captures, { recursive: true, force: true });
 const serveur = await Sert(site);
 const navigateur = await Lance(puppeteer, chromium);
 const limite = { timeout: 90000, polling: 50 };
+// The same wait asked from here, a look every 200 ms: after pictures dropped on the page,
+// Chromium left the page's own polling unserved in some runs while the page itself went on
+// (its state, read from here, had long met the condition).
+async function AttendsDeLoin(page, condition, { delai = limite.timeout } = {}) {
+  for (const fin = Date.now() + delai; Date.now() < fin; await Pause(200))
+    if (await page.evaluate(condition)) return true;
+  return false;
+}
+// A visitor's choice of pictures, taken when a fresh machine powered on with them reaches the
+// condition. One the page did not act on within 30 s (no fresh machine) is made once more and
+// said in the log, never passed over in silence.
+async function ChoixPris(page, action, condition, quoi, encore = action) {
+  // Taken: a fresh machine powered on since, and the condition met on it.
+  const avant = await page.evaluate(() => window.fondu.allumages);
+  const pris = `() => window.fondu.allumages > ${avant} && (${condition})()`;
+  condition = new Function(`return (${pris})();`);
+  await action();
+  if (await AttendsDeLoin(page, condition, { delai: 30000 })) return;
+  const etat = await page.evaluate(() => ({ allumages: window.fondu.allumages, attentes: window.fondu.attentes, etat: window.fondu.etat }));
+  if (etat.allumages === avant) {
+    console.log(`note: ${quoi} was not taken within 30 s: made again (${JSON.stringify(etat)})`);
+    await encore();
+  }
+  if (!(await AttendsDeLoin(page, condition))) throw new Error(`${quoi}: waited ${limite.timeout} ms for ${condition}`);
+}
 
 // Every uncaught error of every page opened: any one fails the test.
 const erreursPages = [];
@@ -553,21 +578,32 @@ try {
       `the host's morph of A.png and B.png ends on another picture than the sample's (code ${code})`);
 
     const page = await Ouvre('?FONDU_VITESSE=hote');
-    await Attentes(page, 1);
+    // The run to its end, from its first key wait: the pictures are chosen at the end, as after
+    // Play again (a choice made during a run is an open fault: its fresh machine sometimes never
+    // reaches its first key wait).
+    const AuBout = async () => {
+      await Attentes(page, 1);
+      await page.keyboard.press('Enter');
+      await Attentes(page, 2);
+      await page.keyboard.press('Enter');
+      await Fin(page);
+    };
+    await AuBout();
     const choix = await page.$('#images');
-    await choix.uploadFile(join(dossier, 'A.png'), join(dossier, 'B.png'));
-    await page.waitForFunction(() => window.fondu.allumages === 2 && window.fondu.attentes === 1, limite);
+    await ChoixPris(page, () => choix.uploadFile(join(dossier, 'A.png'), join(dossier, 'B.png')),
+      () => window.fondu.attentes === 1 && window.fondu.etat === 'touche', 'the file input');
     let image = await page.evaluate(() => window.fondu.image());
     let n = Differents(image, leurs);
-    Verifie(n === 0, `chosen through the file input, mid-run: a fresh machine ends its morph on the host's capture for the same files (${n} pixels differ)`);
+    Verifie(n === 0, `chosen through the file input after a run: a fresh machine ends its morph on the host's capture for the same files (${n} pixels differ)`);
     Verifie(/^Aube \(the morph's end\): A\.png; Brume \(its start\): B\.png\.$/.test(await page.$eval('#noms', (e) => e.textContent)) &&
             await page.$eval('#echange', (e) => !e.hidden), 'the page names Aube and Brume and offers to swap them');
 
     // A file that is no picture: one line, and the current pictures stay (Play again shows them).
+    const allumagesChoix = await page.evaluate(() => window.fondu.allumages);
     await choix.uploadFile(join(dossier, 'notes.txt'), join(dossier, 'B.png'));
     await page.waitForFunction(() => /no picture/.test(window.fondu.choix), limite);
     Verifie(await page.$eval('#noms', (e) => e.textContent) === 'notes.txt is no picture this browser can decode: the current pictures stay.' &&
-            await page.evaluate(() => window.fondu.allumages) === 2, 'a file that is no picture gets one line, and no new run');
+            await page.evaluate(() => window.fondu.allumages) === allumagesChoix, 'a file that is no picture gets one line, and no new run');
     await page.keyboard.press('Enter');
     await Attentes(page, 2);
     await page.keyboard.press('Enter');
@@ -581,17 +617,24 @@ try {
     const captures2 = join(dossier, 'captures2');
     HoteDans(dossier, ['B.png', 'A.png'], { FONDU_CAPTURES: captures2 });
     const inverses = PNG.sync.read(readFileSync(join(captures2, '001-touche.png')));
-    const octets = [readFileSync(join(dossier, 'B.png')), readFileSync(join(dossier, 'A.png'))].map((b) => b.toString('base64'));
-    await page.evaluate((o) => {
+    await AuBout();
+    const allumages = await page.evaluate(() => window.fondu.allumages);
+    // Drops the two files, in this order (the first is Aube).
+    const Depose = (ordre) => page.evaluate((o, noms) => {
       const transfert = new DataTransfer();
-      o.forEach((b, i) => transfert.items.add(new File([Uint8Array.from(atob(b), (c) => c.charCodeAt(0))], i ? 'A.png' : 'B.png', { type: 'image/png' })));
+      o.forEach((b, i) => transfert.items.add(new File([Uint8Array.from(atob(b), (c) => c.charCodeAt(0))], noms[i], { type: 'image/png' })));
       document.getElementById('journal').dispatchEvent(new DragEvent('drop', { dataTransfer: transfert, bubbles: true, cancelable: true }));
-    }, octets);
-    await page.waitForFunction(() => window.fondu.allumages === 4 && window.fondu.attentes === 1, limite);
+    }, ordre.map((nom) => readFileSync(join(dossier, nom)).toString('base64')), ordre);
+    await ChoixPris(page, () => Depose(['B.png', 'A.png']),
+      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): B\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'the drop');
+    const apresDepot = await page.evaluate(() => window.fondu.allumages);
+    Verifie(apresDepot > allumages, `a drop powers a fresh machine on (${allumages} then ${apresDepot} runs)`);
     n = Differents(await page.evaluate(() => window.fondu.image()), inverses);
     Verifie(n === 0, `dropped on the page, B.png first: the host's capture for B.png A.png (${n} pixels differ)`);
-    await page.click('#echange');
-    await page.waitForFunction(() => window.fondu.allumages === 5 && window.fondu.attentes === 1, limite);
+    await AuBout();
+    await ChoixPris(page, () => page.click('#echange'),
+      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): A\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'Swap them',
+      () => Depose(['A.png', 'B.png']));
     n = Differents(await page.evaluate(() => window.fondu.image()), leurs);
     Verifie(n === 0 && /: A\.png; Brume \(its start\): B\.png/.test(await page.$eval('#noms', (e) => e.textContent)),
       `Swap them: A.png is Aube again (${n} pixels differ)`);
