@@ -213,14 +213,17 @@ ferme() { "$OUTIL" ferme "$WID" || echec "cannot send the close request"; }
 detruite() { xdotool windowclose "$WID" || echec "cannot destroy the window"; }
 
 # A window SDL cannot make (the visual forced on it does not exist): the line says which call
-# failed and SDL's reason; without FONDU_ECRAN the demo runs headless, said in one line.
+# failed and SDL's reason, and the refused run leaves nothing (the captures folder it made goes
+# again); without FONDU_ECRAN the demo runs headless, said in one line.
 refusee() {
 dossier refusee
-SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_ECRAN=fenetre FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>refus.txt
+SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_ECRAN=fenetre FONDU_VITESSE=hote FONDU_CAPTURES=faites/captures \
+  timeout 60 "$PROGRAMME" >sortie.txt 2>refus.txt
 code=$?
 [ $code -eq 255 ] || echec "exit code $code for a refused window (255 expected)"
 [ "$(wc -l <refus.txt)" -eq 1 ] && grep -q '^demofondu: FONDU_ECRAN=fenetre: the window could not be opened (SDL_CreateWindow: "' refus.txt ||
   echec "the refusal is not one line with SDL's reason: $(cat refus.txt)"
+[ ! -e faites ] || echec "the refused window's run left the captures folder it made"
 SDL_VIDEO_X11_WINDOW_VISUALID=0xdead FONDU_VITESSE=hote timeout 60 "$PROGRAMME" >sortie.txt 2>repli.txt
 code=$?
 [ $code -eq 0 ] || echec "exit code $code headless after a refused window: $(cat repli.txt)"
