@@ -70,22 +70,13 @@ bool EssaieDemarrage(const std::filesystem::path& chemin, char** argv) {
   return false;
 }
 
-std::filesystem::path DossierProgramme() {
-  std::error_code e;
-  const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
-  return e ? std::filesystem::path() : programme.parent_path();
-}
-
 }  // namespace
 
 void PasseAuProgrammeFenetre(char** argv) {
   // Nothing is handed on when no display is named.
   if (!EcranNomme() || VariableDefinie(Relaye)) return;
-  const auto ici = DossierProgramme();
-  if (ici.empty()) return;
-  // Beside the program (the build's folder), or where an installation under any prefix puts it.
-  const std::filesystem::path candidats[] = {ici / Moniteur::NomProgramme,
-                                             ici.parent_path() / "lib" / "demofondu" / Moniteur::NomProgramme};
+  const auto candidats = PlacesAnnexe(Moniteur::NomProgramme);
+  if (candidats[0].empty()) return;
   for (const auto& chemin : candidats) {
     if (access(chemin.c_str(), X_OK) != 0) continue;
     if (!EssaieDemarrage(chemin, argv)) {

@@ -2,6 +2,7 @@
 #include "platform/frontaux/environnement.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace Pc {
 
@@ -16,6 +17,18 @@ bool EcranNomme() {
 #else
   return true;  // elsewhere the system has one display, always there to look for
 #endif
+}
+
+std::filesystem::path DossierProgramme() {
+  std::error_code e;
+  const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
+  return e ? std::filesystem::path() : programme.parent_path();
+}
+
+std::array<std::filesystem::path, 2> PlacesAnnexe(const char* nom) {
+  const auto ici = DossierProgramme();
+  if (ici.empty()) return {};
+  return {ici / nom, ici.parent_path() / "lib" / "demofondu" / nom};
 }
 
 }  // namespace Pc

@@ -20,6 +20,7 @@
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/destination.h"
+#include "platform/frontaux/environnement.h"
 #include "platform/photos/photos.h"
 #include "platform/programme/cp437.h"
 
@@ -42,20 +43,11 @@ std::string Cite(const std::string& chemin) {
   return r;
 }
 
-std::filesystem::path DossierProgramme() {
-  std::error_code e;
-  const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
-  return e ? std::filesystem::path() : programme.parent_path();
-}
-
-// The converter beside the program (a build) or where an installation under any prefix puts
-// it, as the window program is found.
+// The converter, found as the window program is.
 std::optional<std::string> Convertisseur(std::string& ouCherche) {
-  const auto ici = DossierProgramme();
-  const std::filesystem::path candidats[] = {ici / NomConvertisseur,
-                                             ici.parent_path() / "lib" / "demofondu" / NomConvertisseur};
+  const auto candidats = PlacesAnnexe(NomConvertisseur);
   for (const auto& c : candidats)
-    if (!ici.empty() && access(c.c_str(), X_OK) == 0) return c.string();
+    if (!c.empty() && access(c.c_str(), X_OK) == 0) return c.string();
   ouCherche = Cite(candidats[0].string()) + " and " + Cite(candidats[1].string());
   return std::nullopt;
 }
