@@ -120,6 +120,43 @@ TEST(Machine, WithInstantWaitsAPollThatSeesNoChangeMovesTheClockNotTheHost) {
   }
 }
 
+// At host speed with real waits, a page hands its thread to the browser at each frame for
+// longer than a retrace lasts, at the same place of every frame: the read after it sees the
+// retrace that passed meanwhile, or a program waiting for one would wait forever.
+TEST(Machine, WithRealWaitsARetraceThatPassedWhileTheFrontEndHeldTheThreadIsSeenOnce) {
+  constexpr uint64_t Trame = 1000000 / 70;
+  const struct {
+    const char* Cas;
+    uint64_t Phase;   // where in its frame the first read is, in us
+    bool Cede;        // the front end held the thread between the reads
+    bool Attente;     // a key wait came between them
+    uint64_t Avance;  // the host's time between them, in us
+    bool Vu;          // what the second read sees
+  } cas[] = {
+      {"a retrace passed while the front end held the thread", Trame / 2, true, false, Trame, true},
+      {"the program itself did not read for a frame", Trame / 2, false, false, Trame, false},
+      {"no retrace passed", 2000, true, false, 5000, false},
+      {"a key wait came between", Trame / 2, true, true, Trame, false},
+      {"the first read saw the retrace", 100, true, false, Trame + 2000, false},
+  };
+  for (const auto& c : cas) {
+    const Pc::Horloge::HoteTenu hote;
+    Pc::Reglages r;
+    r.Vitesse = Pc::Cadence::Vitesse::Hote;
+    r.AttentesInstantanees = false;
+    Aide::Allume(r);
+    const auto lit = [] { return bool(Pc::LitPort(0x3DA) & 8); };
+    Aide::RegleHorloge(3600ull * 1000000 + Trame * 10 + c.Phase);
+    EXPECT_EQ(lit(), c.Phase < 1100) << c.Cas;
+    if (c.Cede) Pc::Horloge::NoteCession();
+    if (c.Attente) Pc::Horloge::RejointHote();
+    Pc::Horloge::AvanceHote(c.Avance);
+    EXPECT_EQ(lit(), c.Vu) << c.Cas;
+    // Only once: the next read sees the clock's own state.
+    EXPECT_FALSE(lit()) << c.Cas;
+  }
+}
+
 TEST(Machine, TickCountFollowsTheClockAndRestartsAtMidnight) {
   const Pc::Horloge::HoteTenu hote;
   Aide::Allume();

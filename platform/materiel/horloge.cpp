@@ -63,6 +63,7 @@ class Mecanisme {
   virtual void RejointHote() = 0;
   virtual void CaleHoteSurMachine() = 0;
   virtual void OublieArret(uint64_t microsecondes) = 0;
+  virtual void NoteCession() {}
 };
 
 // Host speed: the host's clock, plus what instant waits (and the tests) added.
@@ -80,8 +81,9 @@ class HorlogeHote final : public Mecanisme {
     return TickDe(Maintenant());
   }
   bool SondeRetrace() override {
-    const bool dedans = Trames::EnRetrace(int64_t(Maintenant()));
-    if (!c_.instantanees) return dedans;
+    const uint64_t lu = Maintenant();
+    const bool dedans = Trames::EnRetrace(int64_t(lu));
+    if (!c_.instantanees) return SondeReelle(lu, dedans);
     const int vu = dedans ? 2 : 1;
     if (vu == derniereSonde_) {
       // Frame k spans [k/70 s, (k+1)/70 s) from midnight and opens with its retrace.
@@ -102,12 +104,13 @@ class HorlogeHote final : public Mecanisme {
       decalage_ += int64_t(microsecondes);
     else
       c_.frontal->Attend(microsecondes);
+    sondeDehors_ = false;  // the program did not poll meanwhile
   }
   void PasseAttenteTouche() override {
     if (c_.instantanees) decalage_ += MicrosAttenteTouche;
   }
   void AjouteCout(uint64_t) override {}
-  void RejointHote() override {}
+  void RejointHote() override { sondeDehors_ = false; }  // a key wait: the program did not poll
   void CaleHoteSurMachine() override {}
   void OublieArret(uint64_t microsecondes) override {
     // Never further back than the latest time the clock has given.
@@ -115,8 +118,20 @@ class HorlogeHote final : public Mecanisme {
     const uint64_t recul = std::min<uint64_t>(microsecondes, t > donne_ ? t - donne_ : 0);
     allumage_ += std::chrono::microseconds(recul);
   }
+  void NoteCession() override { cede_ = true; }
 
  private:
+  // With real waits: a read outside the retrace, after the front end held the thread since a
+  // read that also saw none, in an earlier frame, sees the retrace the program could not.
+  bool SondeReelle(uint64_t lu, bool dedans) {
+    const int64_t trame = Trames::De(int64_t(lu));
+    const bool vu = dedans || (cede_ && sondeDehors_ && trame > trameSondee_);
+    cede_ = false;
+    sondeDehors_ = !vu;
+    trameSondee_ = trame;
+    return vu;
+  }
+
   uint64_t Brut() const {
     const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(MaintenantHote() - allumage_);
     return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
@@ -129,6 +144,10 @@ class HorlogeHote final : public Mecanisme {
   int64_t decalage_ = 0;
   // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
   int derniereSonde_ = 0;
+  // With real waits: whether the last read saw no retrace, in which frame, and whether the
+  // front end has held the thread since.
+  bool sondeDehors_ = false, cede_ = false;
+  int64_t trameSondee_ = 0;
 };
 
 // Paced: the tick the clock started in, the nanoseconds since, and where the next retrace starts.
@@ -285,6 +304,7 @@ void RejointHote() { Actuel().mecanisme->RejointHote(); }
 void CaleHoteSurMachine() { Actuel().mecanisme->CaleHoteSurMachine(); }
 void PasseAttenteTouche() { Actuel().mecanisme->PasseAttenteTouche(); }
 void OublieArret(uint64_t microsecondes) { Actuel().mecanisme->OublieArret(microsecondes); }
+void NoteCession() { Actuel().mecanisme->NoteCession(); }
 
 // The clock is built again at the moved time, as a change of pace builds it: no way of running
 // carries a call of its own for this.

@@ -39,6 +39,12 @@ uint32_t Ticks();
 // retrace's start, or the end of this one), so that a program polling the port spins a few
 // reads, not against the host's clock.
 bool SondeRetrace();
+// The front end handed the host's thread over while the program worked (a page yields to its
+// browser at each frame it shows), for longer than a retrace may last: at host speed with real
+// waits, the next read of port 3DAh sees a retrace that began and ended meanwhile, as the
+// program polling the port without pause would have seen it, instead of missing every retrace
+// that falls at the same place of each frame.
+void NoteCession();
 // INT 15h AH=86h: waits, really or instantly (the clock then moves on by the interval). The
 // front end hears first that a wait begins, the screen standing as the wait shows it.
 void Attend(uint64_t microsecondes);

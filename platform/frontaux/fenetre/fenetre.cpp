@@ -131,7 +131,9 @@ class FrontalFenetre final : public Frontal {
   void Anime() override {
     if (enAttente_) Intitule(false);  // the wait was answered by a scripted key
     const auto t = Montre::now();
-    if (horloge_.Due(InstantDe(t))) ImageDue(t);
+    if (!horloge_.Due(InstantDe(t))) return;
+    ImageDue(t);
+    Horloge::NoteCession();  // a loaded host may take longer than a retrace to show it
   }
 
   // The title says so while the program waits for a key: the screen may be black or still.

@@ -124,6 +124,7 @@ class FrontalWeb final : public Frontal {
     if (!horloge_.Due(Maintenant())) return;
     ImageDue();
     Cede(0);  // the browser paints the frame and hands out its events
+    Horloge::NoteCession();
     VerifieArret();
   }
 
