@@ -127,21 +127,16 @@ async function AttendsDeLoin(page, condition, { delai = limite.timeout } = {}) {
   return false;
 }
 // A visitor's choice of pictures, taken when a fresh machine powered on with them reaches the
-// condition. One the page did not act on within 30 s (no fresh machine) is made once more and
-// said in the log, never passed over in silence.
-async function ChoixPris(page, action, condition, quoi, encore = action) {
-  // Taken: a fresh machine powered on since, and the condition met on it.
+// condition.
+async function ChoixPris(page, action, condition, quoi) {
   const avant = await page.evaluate(() => window.fondu.allumages);
   const pris = `() => window.fondu.allumages > ${avant} && (${condition})()`;
   condition = new Function(`return (${pris})();`);
   await action();
-  if (await AttendsDeLoin(page, condition, { delai: 30000 })) return;
-  const etat = await page.evaluate(() => ({ allumages: window.fondu.allumages, attentes: window.fondu.attentes, etat: window.fondu.etat }));
-  if (etat.allumages === avant) {
-    console.log(`note: ${quoi} was not taken within 30 s: made again (${JSON.stringify(etat)})`);
-    await encore();
+  if (!(await AttendsDeLoin(page, condition))) {
+    const etat = await page.evaluate(() => ({ allumages: window.fondu.allumages, attentes: window.fondu.attentes, etat: window.fondu.etat, images: window.fondu.images }));
+    throw new Error(`${quoi}: waited ${limite.timeout} ms for a fresh machine and ${condition} (${JSON.stringify(etat)})`);
   }
-  if (!(await AttendsDeLoin(page, condition))) throw new Error(`${quoi}: waited ${limite.timeout} ms for ${condition}`);
 }
 
 // Every uncaught error of every page opened: any one fails the test.
@@ -578,9 +573,7 @@ try {
       `the host's morph of A.png and B.png ends on another picture than the sample's (code ${code})`);
 
     const page = await Ouvre('?FONDU_VITESSE=hote');
-    // The run to its end, from its first key wait: the pictures are chosen at the end, as after
-    // Play again (a choice made during a run is an open fault: its fresh machine sometimes never
-    // reaches its first key wait).
+    // The run to its end, from its first key wait.
     const AuBout = async () => {
       await Attentes(page, 1);
       await page.keyboard.press('Enter');
@@ -588,13 +581,15 @@ try {
       await page.keyboard.press('Enter');
       await Fin(page);
     };
-    await AuBout();
+    // Chosen during a run (its first key wait): the running machine stops and a fresh one powers
+    // on with the pictures.
+    await Attentes(page, 1);
     const choix = await page.$('#images');
     await ChoixPris(page, () => choix.uploadFile(join(dossier, 'A.png'), join(dossier, 'B.png')),
-      () => window.fondu.attentes === 1 && window.fondu.etat === 'touche', 'the file input');
+      () => window.fondu.attentes === 1 && window.fondu.etat === 'touche', 'the file input during a run');
     let image = await page.evaluate(() => window.fondu.image());
     let n = Differents(image, leurs);
-    Verifie(n === 0, `chosen through the file input after a run: a fresh machine ends its morph on the host's capture for the same files (${n} pixels differ)`);
+    Verifie(n === 0, `chosen through the file input during a run: a fresh machine ends its morph on the host's capture for the same files (${n} pixels differ)`);
     Verifie(/^Aube \(the morph's end\): A\.png; Brume \(its start\): B\.png\.$/.test(await page.$eval('#noms', (e) => e.textContent)) &&
             await page.$eval('#echange', (e) => !e.hidden), 'the page names Aube and Brume and offers to swap them');
 
@@ -617,7 +612,11 @@ try {
     const captures2 = join(dossier, 'captures2');
     HoteDans(dossier, ['B.png', 'A.png'], { FONDU_CAPTURES: captures2 });
     const inverses = PNG.sync.read(readFileSync(join(captures2, '001-touche.png')));
+    // Dropped while a run pauses on a picture, before its first key wait.
     await AuBout();
+    await page.click('#rejouer');
+    if (!(await AttendsDeLoin(page, () => window.fondu.attentes === 0 && window.fondu.etat === 'pause')))
+      throw new Error(`Play again: no pause before the first key wait (${await page.evaluate(() => JSON.stringify(window.fondu.etats.slice(-4)))})`);
     const allumages = await page.evaluate(() => window.fondu.allumages);
     // Drops the two files, in this order (the first is Aube).
     const Depose = (ordre) => page.evaluate((o, noms) => {
@@ -626,15 +625,15 @@ try {
       document.getElementById('journal').dispatchEvent(new DragEvent('drop', { dataTransfer: transfert, bubbles: true, cancelable: true }));
     }, ordre.map((nom) => readFileSync(join(dossier, nom)).toString('base64')), ordre);
     await ChoixPris(page, () => Depose(['B.png', 'A.png']),
-      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): B\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'the drop');
+      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): B\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'the drop during a pause');
     const apresDepot = await page.evaluate(() => window.fondu.allumages);
     Verifie(apresDepot > allumages, `a drop powers a fresh machine on (${allumages} then ${apresDepot} runs)`);
     n = Differents(await page.evaluate(() => window.fondu.image()), inverses);
     Verifie(n === 0, `dropped on the page, B.png first: the host's capture for B.png A.png (${n} pixels differ)`);
+    // Swapped once the run has ended, as Play again powers on.
     await AuBout();
     await ChoixPris(page, () => page.click('#echange'),
-      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): A\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'Swap them',
-      () => Depose(['A.png', 'B.png']));
+      () => window.fondu.attentes === 1 && /^Aube \(the morph's end\): A\.png/.test(window.fondu.choix) && window.fondu.etat === 'touche', 'Swap them after a run');
     n = Differents(await page.evaluate(() => window.fondu.image()), leurs);
     Verifie(n === 0 && /: A\.png; Brume \(its start\): B\.png/.test(await page.$eval('#noms', (e) => e.textContent)),
       `Swap them: A.png is Aube again (${n} pixels differ)`);
