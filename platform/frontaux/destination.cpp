@@ -3,25 +3,37 @@
 #include "platform/frontaux/destination.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace Pc::Destination {
 
 namespace {
 
-// Six letters no other writer can predict, for a temporary name taken exclusively.
+// Six letters no other writer can predict, for a temporary name taken exclusively. From the
+// kernel's generator, one call a name: std::random_device would probe the processor first, and
+// each probe traps to the hypervisor on a virtual machine. Should it be missing, a counter mixed
+// with the process and the time still differs from run to run; the exclusive creation, not the
+// letters, keeps a planted name from being opened.
 std::string Hasard() {
-  static std::mt19937_64 generateur{std::random_device{}() ^ uint64_t(getpid()) << 32};
   static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  uint8_t octets[6];
+  if (getrandom(octets, sizeof octets, GRND_NONBLOCK) != ssize_t(sizeof octets)) {
+    static std::atomic<uint64_t> compteur{0};
+    uint64_t m = (compteur.fetch_add(1) + 1) * 0x9E3779B97F4A7C15u ^ uint64_t(getpid()) << 32 ^
+                 uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (uint8_t& o : octets) o = uint8_t(m >>= 8);
+  }
   std::string r(6, ' ');
-  for (char& c : r) c = Lettres[generateur() % (sizeof Lettres - 1)];
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = Lettres[octets[i] % (sizeof Lettres - 1)];
   return r;
 }
 

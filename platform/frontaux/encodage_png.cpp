@@ -50,17 +50,23 @@ constexpr uint8_t EnteteZlib[2] = {0x78, 0x5E};
 static_assert((EnteteZlib[0] & 0x0F) == Z_DEFLATED && (EnteteZlib[0] >> 4) + 8 == BitsFenetre &&
               (EnteteZlib[0] << 8 | EnteteZlib[1]) % 31 == 0 && (EnteteZlib[1] >> 6) == 1);
 
+// One deflate stream kept for the run: its window and hash chains are mapped once, not once a
+// picture, and never given back (the process's end does that at once). Pictures are encoded on
+// the machine's thread only.
 class Compresseur {
  public:
-  Compresseur() {
+  static Compresseur& DuProcessus() {
+    static Compresseur* const c = new Compresseur;
+    return *c;
+  }
+  // Ready for a new stream: made the first time (again after a refusal), reset after that.
+  bool Recommence() {
+    adler_ = 1;
+    if (pret_) return deflateReset(&z_) == Z_OK;
+    z_ = z_stream{};
     pret_ = deflateInit2(&z_, Niveau, Z_DEFLATED, -BitsFenetre, NiveauMemoire, Z_DEFAULT_STRATEGY) == Z_OK;
+    return pret_;
   }
-  ~Compresseur() {
-    if (pret_) deflateEnd(&z_);
-  }
-  Compresseur(const Compresseur&) = delete;
-  Compresseur& operator=(const Compresseur&) = delete;
-  bool Pret() const { return pret_; }
   uint32_t Adler() const { return adler_; }
 
   // n bytes of image data, or with fin the stream's end; the output goes to the end of png.
@@ -88,7 +94,7 @@ class Compresseur {
   uint8_t tampon_[16384];
 };
 
-bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
+bool EncodeRangees(const Rangees& image, std::vector<uint8_t>& png) {
   static constexpr uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   png.insert(png.end(), Signature, Signature + 8);
 
@@ -106,7 +112,7 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
 
   if (image.Indexee) {
     bloc = OuvreBloc(png, uint32_t(3 * couleurs), "PLTE");
-    png.insert(png.end(), &image.Palette[0][0], &image.Palette[0][0] + 3 * couleurs);
+    png.insert(png.end(), image.Palette[0], image.Palette[0] + 3 * couleurs);
     FermeBloc(png, bloc);
   }
 
@@ -114,13 +120,13 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
   const std::size_t longueur = png.size();
   bloc = OuvreBloc(png, 0, "IDAT");
   png.insert(png.end(), EnteteZlib, EnteteZlib + 2);
-  Compresseur compresseur;
-  if (!compresseur.Pret()) return false;
+  Compresseur& compresseur = Compresseur::DuProcessus();
+  if (!compresseur.Recommence()) return false;
   const std::size_t pas = std::size_t(image.Largeur) * (image.Indexee ? 1 : 3);
   // Each row led by its filter byte; at 4 bits, two pixels a byte, the left one high.
   std::vector<uint8_t> rangee(1 + (quatreBits ? (std::size_t(image.Largeur) + 1) / 2 : pas), 0);
   for (int y = 0; y < image.Hauteur; ++y) {
-    const uint8_t* source = image.Pixels.data() + std::size_t(y) * pas;
+    const uint8_t* source = image.Rangee(y);
     if (quatreBits) {
       // A pair of pixels read as one little-endian word (the left pixel its low byte), so
       // that the compiler packs many pairs at once.
@@ -149,18 +155,26 @@ bool EncodeImage(const Rendu::Image& image, std::vector<uint8_t>& png) {
 
 }  // namespace
 
-bool Encode(const Rendu::Image& image, std::vector<uint8_t>& png) {
+bool Encode(const Rangees& source, std::vector<uint8_t>& png) {
   png.clear();
-  const bool dimensions = image.Largeur > 0 && image.Hauteur > 0;
-  if (!dimensions ||
-      image.Pixels.size() != std::size_t(image.Largeur) * std::size_t(image.Hauteur) * (image.Indexee ? 1u : 3u))
-    return false;
+  if (source.Largeur <= 0 || source.Hauteur <= 0 || !source.Rangee || (source.Indexee && !source.Palette)) return false;
   try {
-    if (EncodeImage(image, png)) return true;
+    if (EncodeRangees(source, png)) return true;
   } catch (const std::bad_alloc&) {
   }
   png.clear();
   return false;
+}
+
+bool Encode(const Rendu::Image& image, std::vector<uint8_t>& png) {
+  const std::size_t pas = std::size_t(image.Largeur > 0 ? image.Largeur : 0) * (image.Indexee ? 1u : 3u);
+  if (image.Hauteur <= 0 || image.Pixels.size() != pas * std::size_t(image.Hauteur)) {
+    png.clear();
+    return false;
+  }
+  Rangees source{image.Largeur, image.Hauteur, image.Indexee, image.Palette, image.Couleurs,
+                 [&image, pas](int y) { return image.Pixels.data() + std::size_t(y) * pas; }};
+  return Encode(source, png);
 }
 
 }  // namespace Pc::Png
