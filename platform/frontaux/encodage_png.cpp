@@ -172,8 +172,9 @@ bool Encode(const Rendu::Image& image, std::vector<uint8_t>& png) {
     png.clear();
     return false;
   }
-  Rangees source{image.Largeur, image.Hauteur, image.Indexee, image.Palette, image.Couleurs,
-                 [&image, pas](int y) { return image.Pixels.data() + std::size_t(y) * pas; }};
+  Rangees source{image.Largeur,  image.Hauteur,
+                 image.Indexee,  image.Palette,
+                 image.Couleurs, [&image, pas](int y) { return image.Pixels.data() + std::size_t(y) * pas; }};
   return Encode(source, png);
 }
 
