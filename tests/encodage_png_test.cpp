@@ -246,6 +246,39 @@ TEST_F(EncodagePng, PillowAndImageMagickReadEveryPixel) {
   if (lus == 0) GTEST_SKIP() << "neither Pillow nor ImageMagick is installed";
 }
 
+// Rows handed over one at a time (a band renderer, video memory) make the very bytes of the
+// whole picture, and an encode after another starts afresh in the stream the run keeps: every
+// case twice, in both forms, interleaved.
+TEST_F(EncodagePng, RowsMakeTheBytesOfTheWholePictureEveryTime) {
+  std::vector<std::vector<uint8_t>> entieres;
+  for (const Cas& c : Tous) {
+    const auto image = Fabrique(c);
+    entieres.emplace_back();
+    ASSERT_TRUE(Pc::Png::Encode(image, entieres.back())) << c.nom;
+  }
+  for (int tour = 0; tour < 2; ++tour)
+    for (std::size_t k = 0; k < std::size(Tous); ++k) {
+      SCOPED_TRACE(Tous[k].nom);
+      const auto image = Fabrique(Tous[k]);
+      const std::size_t pas = std::size_t(image.Largeur) * (image.Indexee ? 1 : 3);
+      int attendue = 0;
+      bool dansLOrdre = true;
+      const Pc::Png::Rangees rangees{
+          image.Largeur, image.Hauteur, image.Indexee, image.Palette, image.Couleurs, [&](int y) {
+            dansLOrdre = dansLOrdre && y == attendue++;
+            return image.Pixels.data() + std::size_t(y) * pas;
+          }};
+      std::vector<uint8_t> png;
+      ASSERT_TRUE(Pc::Png::Encode(rangees, png));
+      EXPECT_TRUE(png == entieres[k]);
+      EXPECT_TRUE(dansLOrdre);
+      EXPECT_EQ(attendue, image.Hauteur);
+      std::vector<uint8_t> encore;
+      ASSERT_TRUE(Pc::Png::Encode(image, encore));
+      EXPECT_TRUE(encore == entieres[k]);
+    }
+}
+
 TEST_F(EncodagePng, RefusesAPictureItsPixelsDoNotFill) {
   Pc::Rendu::Image image = Fabrique(Tous[4]);
   std::vector<uint8_t> png{1, 2, 3};
@@ -258,6 +291,15 @@ TEST_F(EncodagePng, RefusesAPictureItsPixelsDoNotFill) {
   image = Fabrique(Tous[1]);
   image.Indexee = true;  // three bytes where one was wanted
   EXPECT_FALSE(Pc::Png::Encode(image, png));
+  // Rows with no size, no way to read them, or indexed without a palette.
+  const uint8_t rangee[3] = {};
+  for (const Pc::Png::Rangees& r : {Pc::Png::Rangees{0, 1, false, nullptr, 256, [&](int) { return rangee; }},
+                                    Pc::Png::Rangees{1, 1, false, nullptr, 256, {}},
+                                    Pc::Png::Rangees{1, 1, true, nullptr, 256, [&](int) { return rangee; }}}) {
+    png = {1};
+    EXPECT_FALSE(Pc::Png::Encode(r, png));
+    EXPECT_TRUE(png.empty());
+  }
 }
 
 }  // namespace
