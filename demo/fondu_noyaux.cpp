@@ -29,6 +29,21 @@ alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The whole lines of distance passe or more by distance, farthest first, keeping their order of
+// the walk among equals (a counting sort over the first pass's counts): the list that pass and
+// the later ones walk the head of.
+inline void Range(BlocsMobiles& mobiles, uint32_t passe, uint32_t lignes) {
+  uint16_t place[256];
+  for (uint32_t d = 0; d < 256; ++d) place[d] = d == 255 ? 0 : mobiles.Restants[d + 1];
+  for (uint32_t k = 0, debut = mobiles.Tete; k < lignes; ++k, debut += Bloc) {
+    const uint32_t d = mobiles.Distances[k];
+    // A line settled before this pass goes past the listed ones, where no pass reads.
+    mobiles.Debuts[place[d]] = uint16_t(debut);
+    place[d] = uint16_t(place[d] + (d >= passe));
+  }
+  mobiles.Liste = true;
+}
+
 // A kernel K steps one block in four ways: Pas(e, c) and Partielle(e, c, masque, dedans) (a
 // window of which only the bytes under the mask, or only those outside it, are the screen's
 // line) write it back if it moves and say whether they did; Mesure and MesurePartielle do the
@@ -53,26 +68,25 @@ template <class K>
   uint32_t ecrits = 0;
 
   if (passe == 1) {
-    // Measures every block while stepping it, then sorts the whole lines by distance, farthest
-    // first, keeping their order of the walk among equals.
-    uint8_t distances[Lignes];
+    // Measures every block while stepping it, then counts the whole lines of each distance.
     uint32_t nombre = 0;
     if (tete != 0) mobiles.Bouts[0] = uint8_t(K::MesurePartielle(ecran, cible, masque, true));
     for (uint32_t debut = tete; debut != fin; debut += Bloc)
-      distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
+      mobiles.Distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
     if (tete != 0)
       mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
-    uint32_t parDistance[256] = {};
-    for (uint32_t k = 0; k < lignes; ++k) ++parDistance[distances[k]];
+    // Four counts a distance, so that lines of one distance (every line, in a uniform fade) do
+    // not make one chain of increments each waiting for the last.
+    uint16_t parDistance[4][256] = {};
+    uint32_t k = 0;
+    for (; k + 4 <= lignes; k += 4)
+      for (uint32_t j = 0; j < 4; ++j) ++parDistance[j][mobiles.Distances[k + j]];
+    for (; k < lignes; ++k) ++parDistance[0][mobiles.Distances[k]];
     mobiles.Restants[256] = 0;
-    for (uint32_t d = 256; d-- != 0;) mobiles.Restants[d] = uint16_t(mobiles.Restants[d + 1] + parDistance[d]);
-    uint16_t place[256];
-    for (uint32_t d = 0; d < 256; ++d) place[d] = d == 255 ? 0 : mobiles.Restants[d + 1];
-    for (uint32_t k = 0, debut = tete; k < lignes; ++k, debut += Bloc) {
-      const uint32_t d = distances[k];
-      mobiles.Debuts[place[d]] = uint16_t(debut);
-      place[d] = uint16_t(place[d] + (d != 0));  // settled lines are never listed
-    }
+    for (uint32_t d = 256; d-- != 0;)
+      mobiles.Restants[d] = uint16_t(mobiles.Restants[d + 1] + parDistance[0][d] + parDistance[1][d] +
+                                     parDistance[2][d] + parDistance[3][d]);
+    mobiles.Liste = false;
     ecrits = mobiles.Restants[1];
   } else {
     const uint32_t restants = mobiles.Restants[passe];
@@ -82,6 +96,7 @@ template <class K>
     } else if (K::Den * restants > K::Num * lignes) {
       for (uint32_t debut = tete; debut != fin; debut += Bloc) K::Pas(ecran + debut, cible + debut);
     } else {
+      if (!mobiles.Liste) Range(mobiles, passe, lignes);
       const uint16_t* __restrict debuts = mobiles.Debuts;
       for (uint32_t k = 0; k < restants; ++k) K::Avance(ecran + debuts[k], cible + debuts[k]);
     }
