@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Contenu { Hasard, Vide, Rayures };
+enum class Contenu { Hasard, Vide, Rayures, Plein };
 
 struct Cas {
   const char* nom;
@@ -49,6 +49,9 @@ const Cas Tous[] = {
     {"texte_bruit", 720, 400, false, Contenu::Hasard},
     {"rgb_640x480", 640, 480, false, Contenu::Rayures},
     {"rangee_longue", 6000, 3, false, Contenu::Hasard},
+    // Every byte FFh, rows of 24,001 bytes: the Adler-32 sums at their largest, each row four
+    // stretches between two reductions and a tail.
+    {"plein_rangee_longue", 8000, 2, false, Contenu::Plein},
     // The text screen's 16 colours at 4 bits: a whole screen, and odd widths whose last byte
     // holds one pixel.
     {"texte_16_couleurs", 720, 400, true, Contenu::Hasard, 16},
@@ -78,6 +81,9 @@ Pc::Rendu::Image Fabrique(const Cas& c) {
         break;
       case Contenu::Rayures:
         image.Pixels[i] = uint8_t((x / 3 + y) * 5 + int(i % 3) * 60);
+        break;
+      case Contenu::Plein:
+        image.Pixels[i] = 0xFF;
         break;
     }
   }
