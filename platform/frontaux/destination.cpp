@@ -71,11 +71,15 @@ int OuvreDossier(const std::string& chemin, std::string& nom, std::string& raiso
 }
 
 int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire, std::string& raison) {
-  const long plus = fpathconf(dossier, _PC_NAME_MAX);
-  const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
   constexpr std::size_t Ajout = 1 + 1 + 6 + 4;  // ".", ".XXXXXX", ".tmp"
-  std::size_t garde = std::min({nom.size(), PartGardee, place > Ajout ? place - Ajout : 0});
-  while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  // The folder's longest name is asked only of a folder that refuses the name: at most 44
+  // bytes fit every file system the machine writes to but the rarest.
+  bool limite = false;
+  std::size_t garde = std::min(nom.size(), PartGardee);
+  const auto coupe = [&] {
+    while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  };
+  coupe();
   // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
   // planted by someone else is left alone and another one drawn.
   for (int essai = 0; essai < 100; ++essai) {
@@ -89,6 +93,14 @@ int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire,
     if (fd >= 0) {
       provisoire = std::move(essaye);
       return fd;
+    }
+    if (errno == ENAMETOOLONG && !limite) {
+      limite = true;
+      const long plus = fpathconf(dossier, _PC_NAME_MAX);
+      const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
+      garde = std::min(garde, place > Ajout ? place - Ajout : 0);
+      coupe();
+      continue;
     }
     if (errno != EEXIST) {
       raison = std::strerror(errno);
