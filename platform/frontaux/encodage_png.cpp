@@ -173,7 +173,9 @@ bool EncodeRangees(const Rangees& image, std::vector<uint8_t>& png) {
 
   if (image.Indexee) {
     bloc = OuvreBloc(png, uint32_t(3 * couleurs), "PLTE");
-    png.insert(png.end(), image.Palette[0], image.Palette[0] + 3 * couleurs);
+    // The entries are contiguous: read as the bytes they are, not past the first entry's array.
+    const auto* entrees = reinterpret_cast<const uint8_t*>(image.Palette);
+    png.insert(png.end(), entrees, entrees + 3 * couleurs);
     FermeBloc(png, bloc);
   }
 
