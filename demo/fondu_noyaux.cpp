@@ -71,16 +71,28 @@ template <class K>
     // Measures every block while stepping it, then counts the whole lines of each distance.
     uint32_t nombre = 0;
     if (tete != 0) mobiles.Bouts[0] = uint8_t(K::MesurePartielle(ecran, cible, masque, true));
-    for (uint32_t debut = tete; debut != fin; debut += Bloc)
-      mobiles.Distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
+    uint32_t debut = tete;
+    if constexpr (requires { K::MesureQuatre; }) {
+      for (; nombre + 4 <= lignes; nombre += 4, debut += 4 * Bloc)
+        K::MesureQuatre(ecran + debut, cible + debut, mobiles.Distances + nombre);
+    }
+    for (; debut != fin; debut += Bloc) mobiles.Distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
     if (tete != 0)
       mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
     // Four counts a distance, so that lines of one distance (every line, in a uniform fade) do
-    // not make one chain of increments each waiting for the last.
+    // not make one chain of increments each waiting for the last; eight neighbours of one
+    // distance (a flat stretch of the picture) are counted at once.
     uint16_t parDistance[4][256] = {};
     uint32_t k = 0;
-    for (; k + 4 <= lignes; k += 4)
-      for (uint32_t j = 0; j < 4; ++j) ++parDistance[j][mobiles.Distances[k + j]];
+    for (; k + 8 <= lignes; k += 8) {
+      uint64_t huit;
+      std::memcpy(&huit, mobiles.Distances + k, 8);
+      if (huit == (huit & 0xFF) * 0x0101010101010101ull) {
+        parDistance[(k / 8) % 4][huit & 0xFF] = uint16_t(parDistance[(k / 8) % 4][huit & 0xFF] + 8);
+        continue;
+      }
+      for (uint32_t j = 0; j < 8; ++j) ++parDistance[j % 4][mobiles.Distances[k + j]];
+    }
     for (; k < lignes; ++k) ++parDistance[0][mobiles.Distances[k]];
     mobiles.Restants[256] = 0;
     for (uint32_t d = 256; d-- != 0;)
@@ -377,6 +389,35 @@ FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i 
 
 struct Avx512 {
   static constexpr uint32_t Num = 9, Den = 10;
+  // Four whole lines stepped and measured, their four distances into d: the largest byte of
+  // each line's differences found for the four at once (their 128-bit quarters folded onto one
+  // another across the four registers, then within each quarter), where one line alone takes
+  // as many steps for its one byte.
+  FONDU_CIBLE_AVX512 static void MesureQuatre(uint8_t* e, const uint8_t* c, uint8_t* d) {
+    __m512i m[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m512i s = _mm512_loadu_si512(e + 64 * k), t = _mm512_loadu_si512(c + 64 * k);
+      EcritSiBouge64(e + 64 * k, s, t);
+      m[k] = _mm512_max_epu8(_mm512_subs_epu8(s, t), _mm512_subs_epu8(t, s));
+    }
+    // [a0 a1 a2 a3] and [b0 b1 b2 b3] to [a0|a2 a1|a3 b0|b2 b1|b3], then to [a b c d].
+    const __m512i ab = _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, m[0], m[1], 0x44),
+                                       _mm512_maskz_shuffle_i64x2(0xFF, m[0], m[1], 0xEE));
+    const __m512i cd = _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, m[2], m[3], 0x44),
+                                       _mm512_maskz_shuffle_i64x2(0xFF, m[2], m[3], 0xEE));
+    __m512i q =
+        _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, ab, cd, 0x88), _mm512_maskz_shuffle_i64x2(0xFF, ab, cd, 0xDD));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 8));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 4));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 2));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 1));
+    // Each quarter's first byte, as the low byte of its first dword, to four bytes. (The zero-masked
+    // forms, as above.)
+    const __m128i octets = _mm_shuffle_epi8(_mm512_maskz_cvtepi32_epi8(0xFFFF, q),
+                                            _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const uint32_t quatre = uint32_t(_mm_cvtsi128_si32(octets));
+    std::memcpy(d, &quatre, 4);
+  }
   // The mask bytes are FFh or 00h; a blend takes its third operand where the mask bit is set.
   FONDU_CIBLE_AVX512 static __m512i CiblePartielle(__m512i s, const uint8_t* c, const uint8_t* masque, bool dedans) {
     const __mmask64 m = _mm512_movepi8_mask(_mm512_loadu_si512(masque));
