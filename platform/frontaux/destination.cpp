@@ -3,7 +3,6 @@
 #include "platform/frontaux/destination.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,14 +18,14 @@ namespace Pc::Destination {
 namespace {
 
 // Six letters no other writer can predict, for a temporary name taken exclusively. From the
-// kernel's generator, one call a name: std::random_device would probe the processor first, and
-// each probe traps to the hypervisor on a virtual machine. Should it be missing, a counter mixed
-// with the process and the time still differs from run to run; the exclusive creation, not the
-// letters, keeps a planted name from being opened.
+// system's generator (getentropy), one call a name: std::random_device would probe the
+// processor first, and each probe traps to the hypervisor on a virtual machine. Should it be
+// missing, a counter mixed with the process and the time still differs from run to run; the
+// exclusive creation, not the letters, keeps a planted name from being opened.
 std::string Hasard() {
   static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   uint8_t octets[6];
-  if (getrandom(octets, sizeof octets, GRND_NONBLOCK) != ssize_t(sizeof octets)) {
+  if (getentropy(octets, sizeof octets) != 0) {
     static std::atomic<uint64_t> compteur{0};
     uint64_t m = (compteur.fetch_add(1) + 1) * 0x9E3779B97F4A7C15u ^ uint64_t(getpid()) << 32 ^
                  uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -6,6 +6,11 @@
 #include "platform/frontaux/encodage_png.h"
 
 #include <zlib.h>
+// A zlib with only the deflate calls and no checksums (the page's, web/codecs/) keeps the
+// checksums of the libdeflate interface beside it and a stream a picture.
+#if !defined(ZLIB_VERNUM)
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -34,7 +39,11 @@ std::size_t OuvreBloc(std::vector<uint8_t>& png, uint32_t longueur, const char (
 
 // The CRC over the chunk's type and data, which end the buffer.
 void FermeBloc(std::vector<uint8_t>& png, std::size_t debut) {
+#if defined(ZLIB_VERNUM)
   AjouteMot(png, uint32_t(crc32_z(0, png.data() + debut, png.size() - debut)));
+#else
+  AjouteMot(png, libdeflate_crc32(0, png.data() + debut, png.size() - debut));
+#endif
 }
 
 // Adler-32 (RFC 1950): s1 the sum of the bytes plus one, s2 the sum of the s1 after each byte,
@@ -87,13 +96,11 @@ uint32_t Adler32(uint32_t adler, const uint8_t* p, std::size_t n) {
 #if FONDU_AVX2
   if (Processeur::AvecAvx2()) return Adler32Avx2(adler, p, n);
 #endif
-  while (n > 0) {
-    const std::size_t morceau = std::min<std::size_t>(n, 1u << 30);
-    adler = uint32_t(adler32_z(adler, p, morceau));
-    p += morceau;
-    n -= morceau;
-  }
-  return adler;
+#if defined(ZLIB_VERNUM)
+  return uint32_t(adler32_z(adler, p, n));
+#else
+  return libdeflate_adler32(adler, p, n);
+#endif
 }
 
 // Screens are flat colour and repeated glyphs: unfiltered rows and a light deflate make the
@@ -123,7 +130,12 @@ class Compresseur {
   // Ready for a new stream: made the first time (again after a refusal), reset after that.
   bool Recommence() {
     adler_ = 1;
+#if defined(ZLIB_VERNUM)
     if (pret_) return deflateReset(&z_) == Z_OK;
+#else
+    if (pret_) deflateEnd(&z_);
+    pret_ = false;
+#endif
     z_ = z_stream{};
     pret_ = deflateInit2(&z_, Niveau, Z_DEFLATED, -BitsFenetre, NiveauMemoire, Z_DEFAULT_STRATEGY) == Z_OK;
     return pret_;
