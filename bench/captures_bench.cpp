@@ -90,7 +90,7 @@ bool Capture(benchmark::State& etat, const std::string& chemin, const Pc::Rendu:
 }
 
 void Etiquette(benchmark::State& etat) {
-  etat.SetLabel(etat.range(0) == 0 ? "zlib raw deflate + libdeflate checksums" : "libpng before");
+  etat.SetLabel(etat.range(0) == 0 ? "zlib raw deflate, its own checksums" : "libpng before");
 }
 
 void Ecrit(benchmark::State& etat, const Pc::Rendu::Image& image) {
@@ -331,7 +331,7 @@ void EncodeLibdeflate(const Pc::Rendu::Image& image, int niveau, std::vector<uin
 
 // The encoders side by side, to memory: range(0) the screen (0 the duration line, 1 the full
 // text screen, 2 Aube in mode 13h, 3 the blank mode 13h screen), range(1) the encoder: 0 the captures' (zlib's raw
-// deflate, libdeflate's checksums), 1 libpng as before it, 2 and 3 libdeflate's compressor at levels 1 and 2 (the image
+// deflate, its own checksums), 1 libpng as before it, 2 and 3 libdeflate's compressor at levels 1 and 2 (the image
 // data only). Run interleaved.
 void BM_EncodePng(benchmark::State& etat) {
   if (etat.range(0) == 2) {
@@ -347,7 +347,7 @@ void BM_EncodePng(benchmark::State& etat) {
   }
   const auto image = Pc::Rendu::ImageEcran(false, true);
   const int codeur = int(etat.range(1));
-  static constexpr const char* Noms[] = {"ours: zlib raw + libdeflate checksums", "libpng", "libdeflate level 1",
+  static constexpr const char* Noms[] = {"ours: zlib raw, its own checksums", "libpng", "libdeflate level 1",
                                          "libdeflate level 2"};
   etat.SetLabel(Noms[codeur]);
   std::vector<uint8_t> sortie, brut;

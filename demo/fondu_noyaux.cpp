@@ -29,6 +29,21 @@ alignas(64) constexpr uint8_t Masques[2 * Bloc] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The whole lines of distance passe or more by distance, farthest first, keeping their order of
+// the walk among equals (a counting sort over the first pass's counts): the list that pass and
+// the later ones walk the head of.
+inline void Range(BlocsMobiles& mobiles, uint32_t passe, uint32_t lignes) {
+  uint16_t place[256];
+  for (uint32_t d = 0; d < 256; ++d) place[d] = d == 255 ? 0 : mobiles.Restants[d + 1];
+  for (uint32_t k = 0, debut = mobiles.Tete; k < lignes; ++k, debut += Bloc) {
+    const uint32_t d = mobiles.Distances[k];
+    // A line settled before this pass goes past the listed ones, where no pass reads.
+    mobiles.Debuts[place[d]] = uint16_t(debut);
+    place[d] = uint16_t(place[d] + (d >= passe));
+  }
+  mobiles.Liste = true;
+}
+
 // A kernel K steps one block in four ways: Pas(e, c) and Partielle(e, c, masque, dedans) (a
 // window of which only the bytes under the mask, or only those outside it, are the screen's
 // line) write it back if it moves and say whether they did; Mesure and MesurePartielle do the
@@ -53,26 +68,37 @@ template <class K>
   uint32_t ecrits = 0;
 
   if (passe == 1) {
-    // Measures every block while stepping it, then sorts the whole lines by distance, farthest
-    // first, keeping their order of the walk among equals.
-    uint8_t distances[Lignes];
+    // Measures every block while stepping it, then counts the whole lines of each distance.
     uint32_t nombre = 0;
     if (tete != 0) mobiles.Bouts[0] = uint8_t(K::MesurePartielle(ecran, cible, masque, true));
-    for (uint32_t debut = tete; debut != fin; debut += Bloc)
-      distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
+    uint32_t debut = tete;
+    if constexpr (requires { K::MesureQuatre; }) {
+      for (; nombre + 4 <= lignes; nombre += 4, debut += 4 * Bloc)
+        K::MesureQuatre(ecran + debut, cible + debut, mobiles.Distances + nombre);
+    }
+    for (; debut != fin; debut += Bloc) mobiles.Distances[nombre++] = uint8_t(K::Mesure(ecran + debut, cible + debut));
     if (tete != 0)
       mobiles.Bouts[1] = uint8_t(K::MesurePartielle(ecran + Taille - Bloc, cible + Taille - Bloc, masque, false));
-    uint32_t parDistance[256] = {};
-    for (uint32_t k = 0; k < lignes; ++k) ++parDistance[distances[k]];
-    mobiles.Restants[256] = 0;
-    for (uint32_t d = 256; d-- != 0;) mobiles.Restants[d] = uint16_t(mobiles.Restants[d + 1] + parDistance[d]);
-    uint16_t place[256];
-    for (uint32_t d = 0; d < 256; ++d) place[d] = d == 255 ? 0 : mobiles.Restants[d + 1];
-    for (uint32_t k = 0, debut = tete; k < lignes; ++k, debut += Bloc) {
-      const uint32_t d = distances[k];
-      mobiles.Debuts[place[d]] = uint16_t(debut);
-      place[d] = uint16_t(place[d] + (d != 0));  // settled lines are never listed
+    // Four counts a distance, so that lines of one distance (every line, in a uniform fade) do
+    // not make one chain of increments each waiting for the last; eight neighbours of one
+    // distance (a flat stretch of the picture) are counted at once.
+    uint16_t parDistance[4][256] = {};
+    uint32_t k = 0;
+    for (; k + 8 <= lignes; k += 8) {
+      uint64_t huit;
+      std::memcpy(&huit, mobiles.Distances + k, 8);
+      if (huit == (huit & 0xFF) * 0x0101010101010101ull) {
+        parDistance[(k / 8) % 4][huit & 0xFF] = uint16_t(parDistance[(k / 8) % 4][huit & 0xFF] + 8);
+        continue;
+      }
+      for (uint32_t j = 0; j < 8; ++j) ++parDistance[j % 4][mobiles.Distances[k + j]];
     }
+    for (; k < lignes; ++k) ++parDistance[0][mobiles.Distances[k]];
+    mobiles.Restants[256] = 0;
+    for (uint32_t d = 256; d-- != 0;)
+      mobiles.Restants[d] = uint16_t(mobiles.Restants[d + 1] + parDistance[0][d] + parDistance[1][d] +
+                                     parDistance[2][d] + parDistance[3][d]);
+    mobiles.Liste = false;
     ecrits = mobiles.Restants[1];
   } else {
     const uint32_t restants = mobiles.Restants[passe];
@@ -82,6 +108,7 @@ template <class K>
     } else if (K::Den * restants > K::Num * lignes) {
       for (uint32_t debut = tete; debut != fin; debut += Bloc) K::Pas(ecran + debut, cible + debut);
     } else {
+      if (!mobiles.Liste) Range(mobiles, passe, lignes);
       const uint16_t* __restrict debuts = mobiles.Debuts;
       for (uint32_t k = 0; k < restants; ++k) K::Avance(ecran + debuts[k], cible + debuts[k]);
     }
@@ -362,6 +389,35 @@ FONDU_CIBLE_AVX512 inline uint32_t EcritMesure64(uint8_t* e, __m512i s, __m512i 
 
 struct Avx512 {
   static constexpr uint32_t Num = 9, Den = 10;
+  // Four whole lines stepped and measured, their four distances into d: the largest byte of
+  // each line's differences found for the four at once (their 128-bit quarters folded onto one
+  // another across the four registers, then within each quarter), where one line alone takes
+  // as many steps for its one byte.
+  FONDU_CIBLE_AVX512 static void MesureQuatre(uint8_t* e, const uint8_t* c, uint8_t* d) {
+    __m512i m[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m512i s = _mm512_loadu_si512(e + 64 * k), t = _mm512_loadu_si512(c + 64 * k);
+      EcritSiBouge64(e + 64 * k, s, t);
+      m[k] = _mm512_max_epu8(_mm512_subs_epu8(s, t), _mm512_subs_epu8(t, s));
+    }
+    // [a0 a1 a2 a3] and [b0 b1 b2 b3] to [a0|a2 a1|a3 b0|b2 b1|b3], then to [a b c d].
+    const __m512i ab = _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, m[0], m[1], 0x44),
+                                       _mm512_maskz_shuffle_i64x2(0xFF, m[0], m[1], 0xEE));
+    const __m512i cd = _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, m[2], m[3], 0x44),
+                                       _mm512_maskz_shuffle_i64x2(0xFF, m[2], m[3], 0xEE));
+    __m512i q =
+        _mm512_max_epu8(_mm512_maskz_shuffle_i64x2(0xFF, ab, cd, 0x88), _mm512_maskz_shuffle_i64x2(0xFF, ab, cd, 0xDD));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 8));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 4));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 2));
+    q = _mm512_max_epu8(q, _mm512_bsrli_epi128(q, 1));
+    // Each quarter's first byte, as the low byte of its first dword, to four bytes. (The zero-masked
+    // forms, as above.)
+    const __m128i octets = _mm_shuffle_epi8(_mm512_maskz_cvtepi32_epi8(0xFFFF, q),
+                                            _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const uint32_t quatre = uint32_t(_mm_cvtsi128_si32(octets));
+    std::memcpy(d, &quatre, 4);
+  }
   // The mask bytes are FFh or 00h; a blend takes its third operand where the mask bit is set.
   FONDU_CIBLE_AVX512 static __m512i CiblePartielle(__m512i s, const uint8_t* c, const uint8_t* masque, bool dedans) {
     const __mmask64 m = _mm512_movepi8_mask(_mm512_loadu_si512(masque));

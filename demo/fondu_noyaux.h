@@ -23,18 +23,23 @@ Noyau MeilleurNoyau();
 
 // The blocks of one screen still moving. The target never changes during a fade, so a block
 // whose pixels are at most d values from their target moves in exactly the first d passes and
-// never after: the first pass measures d for every block and sorts the blocks by it, and pass p
-// then steps the blocks of distance p or more, the head of that order, with nothing to test or
-// keep up to date.
+// never after: the first pass measures d for every block and counts the blocks of each, and pass
+// p then steps the blocks of distance p or more, the head of their order by distance, with
+// nothing to test or keep up to date. That order is made by the first pass that walks it: a
+// fade whose blocks all keep moving walks the whole screen every pass and never needs it.
 struct BlocsMobiles {
   static constexpr uint32_t Lignes = Ecran13::TailleEcran / TailleBlocFondu;
   uint32_t Tete = 0;      // bytes before the screen's first line boundary (0 when it starts on one)
   uint32_t Passes = 0;    // passes made since ToutMobile
   uint32_t Nombre = 0;    // blocks the next pass writes (every block before the first pass)
   uint8_t Bouts[2] = {};  // distances of the partial first and last lines
-  // Restants[p]: whole lines of distance p or more; Debuts: their first bytes, farthest first.
+  bool Liste = false;     // Debuts made
+  // Restants[p]: whole lines of distance p or more; Debuts: the first bytes of those a pass
+  // walks, farthest first (in the walk's order among equals); Distances: each whole line's, in
+  // the walk's order.
   uint16_t Restants[257];
   uint16_t Debuts[Lignes];
+  uint8_t Distances[Lignes];
 };
 // Every block of the screen at ecran, none measured yet.
 void ToutMobile(const uint8_t* ecran, BlocsMobiles& mobiles);

@@ -316,8 +316,11 @@ int Demarre(int argc, char** argv, void (*programme)()) {
     else
       std::fprintf(stderr, "demofondu: no window can open here (%s), so this run is headless\n", pourquoi.c_str());
   }
-  preparatifs.Confirme();
   const int code = Execute(programme);
+  // Only a run that ended keeps what its start made: memory the host refuses during the run (a
+  // film's first canvas) ends it with that line and takes back the captures folder it made,
+  // while it is still empty.
+  preparatifs.Confirme();
   InstalleFrontal(nullptr);
   // DOS's "file not found" for one of the pictures it looks for in the current folder.
   if (a->Images.empty() && code == 2) ConseilleExemples();

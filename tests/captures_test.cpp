@@ -14,6 +14,7 @@
 
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/captures.h"
+#include "tests/aide/carte_vesa.h"
 #include "tests/aide/machine.h"
 #include "tests/aide.h"
 #include "tests/aide/png.h"
@@ -211,6 +212,34 @@ TEST_F(Captures, DirectColourModeIsRgbOfTheModesSize) {
             std::vector<uint8_t>(png.Pixels.begin(), png.Pixels.begin() + 6));
   // No raw text file outside text mode.
   EXPECT_EQ((std::vector<std::string>{"001-touche.png"}), Noms(Captures_()));
+}
+
+// 8-bit modes are encoded from video memory row by row: a mode larger than the card's memory
+// (800x600 on 256 KiB, the memory ending inside a row) is black beyond it, as the window shows it.
+TEST_F(Captures, An8BitModeBeyondVideoMemoryIsWhatTheScreenShows) {
+  Pc::Reglages reglages;
+  reglages.Captures = Captures_().string();
+  reglages.Vesa = Aide::CarteVesa("memoire=256");
+  std::string erreur;
+  ASSERT_TRUE(Aide::AllumeEtOuvre(reglages, erreur)) << erreur;
+  ASSERT_EQ(256u * 1024u, Pc::Video::TailleMemoire());
+  Pc::Video::FixeMode({0x103, Pc::Video::Genre::Graphique, 800, 600, 8});
+  for (uint32_t i = 0; i < Pc::Video::TailleMemoire(); ++i) Pc::Video::Memoire()[i] = uint8_t(i * 7 ^ i >> 9);
+  const auto dac = Aide::DacDecale();
+  Pc::Dac::Charge(dac.data());
+  Pc::Captures::Prend("touche");
+  const Png png = LitPng(Captures_() / "001-touche.png");
+  ASSERT_TRUE(png.Lu);
+  EXPECT_EQ(PNG_COLOR_TYPE_PALETTE, png.TypeCouleur);
+  ASSERT_EQ(800, png.Largeur);
+  ASSERT_EQ(600, png.Hauteur);
+  const Pc::Rendu::Image ecran = Pc::Rendu::ImageEcran(false, true);
+  EXPECT_TRUE(png.Pixels == ecran.Pixels);
+  EXPECT_EQ(png.Pixels[262143], uint8_t(262143 * 7 ^ 262143 >> 9));
+  EXPECT_EQ(png.Pixels[262144], 0);
+  ASSERT_EQ(256u, png.Palette.size());
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(ecran.Palette[i][k], png.Palette[i][k]) << i << " " << k;
 }
 
 TEST_F(Captures, NumbersCountAcrossTheRunAndRestartAtPowerOn) {

@@ -370,7 +370,10 @@ TEST(Destinations, ARefusedRunLeavesItsFolderAsItWas) {
       {"", "FONDU_CAPTURES=n1/n2 FONDU_MEMOIRE=x", "another setting refused"},
       {"", "FONDU_CAPTURES=a.gif/b/c FONDU_FILM=a.gif", "the film's name a folder the captures folder makes"},
       {"ulimit -n 4;", "FONDU_FILM=film.gif", "a film that would take the picture's descriptor"},
-      {"ulimit -v 8192;", "FONDU_CAPTURES=n1/n2 FONDU_FILM=film.gif", "memory the host refused"},
+      {"ulimit -v 6144;", "FONDU_CAPTURES=n1/n2 FONDU_FILM=film.gif", "memory the host refused at power-on"},
+      // Enough for power-on, not for the film's first canvas: refused once the run began, before
+      // its first capture.
+      {"ulimit -v 8192;", "FONDU_CAPTURES=n1/n2 FONDU_FILM=film.gif", "memory the host refused during the run"},
       {"", "FONDU_CAPTURES=n1/n2 FONDU_FILM=Aube.pcx", "the film onto a picture the run reads"},
   };
   for (const auto& c : cas) {

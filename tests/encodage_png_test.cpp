@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Contenu { Hasard, Vide, Rayures };
+enum class Contenu { Hasard, Vide, Rayures, Plein };
 
 struct Cas {
   const char* nom;
@@ -49,6 +49,9 @@ const Cas Tous[] = {
     {"texte_bruit", 720, 400, false, Contenu::Hasard},
     {"rgb_640x480", 640, 480, false, Contenu::Rayures},
     {"rangee_longue", 6000, 3, false, Contenu::Hasard},
+    // Every byte FFh, rows of 24,001 bytes: the Adler-32 sums at their largest, each row four
+    // stretches between two reductions and a tail.
+    {"plein_rangee_longue", 8000, 2, false, Contenu::Plein},
     // The text screen's 16 colours at 4 bits: a whole screen, and odd widths whose last byte
     // holds one pixel.
     {"texte_16_couleurs", 720, 400, true, Contenu::Hasard, 16},
@@ -78,6 +81,9 @@ Pc::Rendu::Image Fabrique(const Cas& c) {
         break;
       case Contenu::Rayures:
         image.Pixels[i] = uint8_t((x / 3 + y) * 5 + int(i % 3) * 60);
+        break;
+      case Contenu::Plein:
+        image.Pixels[i] = 0xFF;
         break;
     }
   }
@@ -246,6 +252,39 @@ TEST_F(EncodagePng, PillowAndImageMagickReadEveryPixel) {
   if (lus == 0) GTEST_SKIP() << "neither Pillow nor ImageMagick is installed";
 }
 
+// Rows handed over one at a time (a band renderer, video memory) make the very bytes of the
+// whole picture, and an encode after another starts afresh in the stream the run keeps: every
+// case twice, in both forms, interleaved.
+TEST_F(EncodagePng, RowsMakeTheBytesOfTheWholePictureEveryTime) {
+  std::vector<std::vector<uint8_t>> entieres;
+  for (const Cas& c : Tous) {
+    const auto image = Fabrique(c);
+    entieres.emplace_back();
+    ASSERT_TRUE(Pc::Png::Encode(image, entieres.back())) << c.nom;
+  }
+  for (int tour = 0; tour < 2; ++tour)
+    for (std::size_t k = 0; k < std::size(Tous); ++k) {
+      SCOPED_TRACE(Tous[k].nom);
+      const auto image = Fabrique(Tous[k]);
+      const std::size_t pas = std::size_t(image.Largeur) * (image.Indexee ? 1 : 3);
+      int attendue = 0;
+      bool dansLOrdre = true;
+      const Pc::Png::Rangees rangees{
+          image.Largeur, image.Hauteur, image.Indexee, image.Palette, image.Couleurs, [&](int y) {
+            dansLOrdre = dansLOrdre && y == attendue++;
+            return image.Pixels.data() + std::size_t(y) * pas;
+          }};
+      std::vector<uint8_t> png;
+      ASSERT_TRUE(Pc::Png::Encode(rangees, png));
+      EXPECT_TRUE(png == entieres[k]);
+      EXPECT_TRUE(dansLOrdre);
+      EXPECT_EQ(attendue, image.Hauteur);
+      std::vector<uint8_t> encore;
+      ASSERT_TRUE(Pc::Png::Encode(image, encore));
+      EXPECT_TRUE(encore == entieres[k]);
+    }
+}
+
 TEST_F(EncodagePng, RefusesAPictureItsPixelsDoNotFill) {
   Pc::Rendu::Image image = Fabrique(Tous[4]);
   std::vector<uint8_t> png{1, 2, 3};
@@ -258,6 +297,15 @@ TEST_F(EncodagePng, RefusesAPictureItsPixelsDoNotFill) {
   image = Fabrique(Tous[1]);
   image.Indexee = true;  // three bytes where one was wanted
   EXPECT_FALSE(Pc::Png::Encode(image, png));
+  // Rows with no size, no way to read them, or indexed without a palette.
+  const uint8_t rangee[3] = {};
+  for (const Pc::Png::Rangees& r : {Pc::Png::Rangees{0, 1, false, nullptr, 256, [&](int) { return rangee; }},
+                                    Pc::Png::Rangees{1, 1, false, nullptr, 256, {}},
+                                    Pc::Png::Rangees{1, 1, true, nullptr, 256, [&](int) { return rangee; }}}) {
+    png = {1};
+    EXPECT_FALSE(Pc::Png::Encode(r, png));
+    EXPECT_TRUE(png.empty());
+  }
 }
 
 }  // namespace

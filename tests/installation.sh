@@ -96,7 +96,7 @@ import sys
 from debian import copyright
 c = copyright.Copyright(open(sys.argv[1], encoding="utf-8"), strict=True)
 textes = {p.license.synopsis for p in c.all_license_paragraphs() if p.license.text.strip()}
-attendus = {"*": "Expat", "embedded/fonts": "GPL-2", "embedded/zlib": "Zlib", "embedded/libdeflate": "Expat",
+attendus = {"*": "Expat", "embedded/fonts": "GPL-2", "embedded/zlib": "Zlib",
             "embedded/giflib": "Expat", "embedded/giflib/openbsd-reallocarray.c": "ISC",
             "embedded/glibc": "LGPL-2.1+", "embedded/gcc-runtime": "GPL-3+ with GCC-Runtime-Library-exception-3.1"}
 fichiers = {p.files[0]: p for p in c.all_files_paragraphs()}
@@ -113,7 +113,7 @@ tete = c.header
 if tete.license is None or tete.license.synopsis != "GPL-2":
     echecs.append("the header does not give the programs' licence as built (GPL-2)")
 commentaire = " ".join((tete.comment or "").split())
-for nom in ["MIT", "GPL", "fonts", "SDL2", "ImageMagick", "Magick++", "zlib", "libdeflate",
+for nom in ["MIT", "GPL", "fonts", "SDL2", "ImageMagick", "Magick++", "zlib",
             "giflib", "openbsd-reallocarray.c", "X client library"]:
     if nom not in commentaire:
         echecs.append(f"the header's comment does not name {nom}")
@@ -149,8 +149,8 @@ if command -v dpkg-deb >/dev/null 2>&1 && command -v dpkg-shlibdeps >/dev/null 2
   echo "Depends: $DEPENDANCES"
   # A program linked statically needs no library package; the window program needs its own.
   attendus=""
-  ldd "$PROGRAMME" | grep -q 'statically linked' || attendus="libdeflate0 zlib1g libstdc++6 libc6"
-  [ -e "$FENETRE" ] && attendus="libdeflate0 zlib1g libstdc++6 libc6 libsdl2-2.0-0"
+  ldd "$PROGRAMME" | grep -q 'statically linked' || attendus="zlib1g libstdc++6 libc6"
+  [ -e "$FENETRE" ] && attendus="zlib1g libstdc++6 libc6 libsdl2-2.0-0"
   for paquet in $attendus; do
     echo "$DEPENDANCES" | grep -q "$paquet" || echec "the package does not declare $paquet"
   done

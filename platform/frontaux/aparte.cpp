@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,11 @@ Aparte::Aparte(std::string chemin) : chemin_(std::move(chemin)) {
     return;
   }
   flux_ = fdopen(fd, "wb");
+  if (flux_) {
+    constexpr std::size_t Taille = 8192;
+    tampon_.reset(new (std::nothrow) char[Taille]);
+    if (tampon_) setvbuf(flux_, tampon_.get(), _IOFBF, Taille);
+  }
   if (!flux_) {
     Echec(TexteErreur(errno));
     close(fd);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/frontaux/rendu.h"
@@ -49,6 +50,8 @@ class Aparte {
   std::string chemin_, raison_;
   int dossier_ = -1;              // the folder, held open
   std::string nom_, provisoire_;  // the final and the temporary names in it
+  // The stream's buffer, given to it: the C library would first ask the file's block size.
+  std::unique_ptr<char[]> tampon_;
   std::FILE* flux_ = nullptr;
   bool publie_ = false, existait_ = false;
 };

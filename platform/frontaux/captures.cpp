@@ -22,6 +22,7 @@
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/numerotes.h"
 #include "platform/frontaux/encodage_png.h"
+#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "platform/reglages.h"
 
@@ -74,6 +75,46 @@ void RetireAncien(const std::string& chemin) {
   if (lstat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode)) unlink(chemin.c_str());
 }
 
+// The screen as a PNG file's bytes, encoded from where its pixels are: the text screen drawn a
+// band of 16 rows at a time, an 8-bit mode's rows straight from video memory (no picture of the
+// whole screen is made for either: that memory would be new pages to fault in at each run's
+// first capture), a direct colour mode drawn whole as RGB.
+bool EncodeEcran(bool texte, std::vector<uint8_t>& png) {
+  static uint8_t palette[256][3];
+  const Video::Mode& mode = Video::ModeActuel();
+  Png::Rangees source;
+  if (texte) {
+    static uint8_t bande[Rendu::HauteurBandeTexte][Rendu::LargeurBandeTexte];
+    for (int i = 0; i < 16; ++i) std::memcpy(palette[i], Rendu::CouleursTexte[i], 3);
+    // The capture shows the screen as the program left it: no cursor, blinking text visible.
+    source = {Rendu::LargeurBandeTexte, Rendu::HauteurBandeTexte * Rendu::BandesTexte, true, palette, 16, [](int y) {
+                if (y % Rendu::HauteurBandeTexte == 0)
+                  Rendu::BandeTexteIndexee(y / Rendu::HauteurBandeTexte, &bande[0][0], false, true);
+                return bande[y % Rendu::HauteurBandeTexte];
+              }};
+  } else if (mode.BitsParPixel == 8) {
+    const uint8_t* dac = Dac::Entrees();
+    for (int i = 0; i < 256; ++i)
+      for (int k = 0; k < 3; ++k) palette[i][k] = Dac::Elargit(dac[3 * i + k]);
+    // A mode larger than the card's memory shows black where there is no memory behind it.
+    static std::vector<uint8_t> noir;
+    const auto largeur = std::size_t(mode.Largeur);
+    source = {mode.Largeur, mode.Hauteur, true, palette, 256, [largeur](int y) -> const uint8_t* {
+                const std::size_t debut = std::size_t(y) * largeur;
+                if (debut + largeur <= Video::TailleMemoire()) return Video::Memoire() + debut;
+                noir.assign(largeur, 0);
+                if (debut < Video::TailleMemoire())
+                  std::memcpy(noir.data(), Video::Memoire() + debut, Video::TailleMemoire() - debut);
+                return noir.data();
+              }};
+  } else {
+    static Rendu::Image image;
+    Rendu::ImageEcran(image, false, true);
+    return Png::Encode(image, png);
+  }
+  return Png::Encode(source, png);
+}
+
 }  // namespace
 
 void Reinitialise(const std::string& dossier) {
@@ -89,22 +130,14 @@ void Prend(const char* suffixe) {
   const std::string base = (std::filesystem::path(Dossier) / nom).string();
   std::error_code erreur;
   std::filesystem::create_directories(Dossier, erreur);
-  // The capture shows the screen as the program left it: no cursor, blinking text visible.
   Aparte png(base + ".png");
   const bool texte = Video::ModeActuel().Type == Video::Genre::Texte;
   // The last capture's file kept for the run, with the screen it showed: the same screen again
   // is the same file.
   static Rendu::EcranVu vu;
   static std::vector<uint8_t> octetsPng;
-  if (vu.Change(false, true) || octetsPng.empty()) {
-    // One picture kept for the run: each capture then draws into memory already mapped.
-    static Rendu::Image image;
-    if (texte)
-      Rendu::ImageTexteIndexee(image, false, true);
-    else
-      Rendu::ImageEcran(image, false, true);
-    if (!Png::Encode(image, octetsPng)) octetsPng.clear();
-  }
+  if (vu.Change(false, true) || octetsPng.empty())
+    if (!EncodeEcran(texte, octetsPng)) octetsPng.clear();
   bool bon = !octetsPng.empty() && png.EcritOctets(octetsPng.data(), octetsPng.size());
   std::string raison = octetsPng.empty() ? "out of memory" : png.Raison();
   // The picture and the text screen come as a pair: both or neither. The files go into place

@@ -7,21 +7,32 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace Pc::Destination {
 
 namespace {
 
-// Six letters no other writer can predict, for a temporary name taken exclusively.
+// Six letters no other writer can predict, for a temporary name taken exclusively. From the
+// system's generator (getentropy), one call a name: std::random_device would probe the
+// processor first, and each probe traps to the hypervisor on a virtual machine. Should it be
+// missing, a counter mixed with the process and the time still differs from run to run; the
+// exclusive creation, not the letters, keeps a planted name from being opened.
 std::string Hasard() {
-  static std::mt19937_64 generateur{std::random_device{}() ^ uint64_t(getpid()) << 32};
   static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  uint8_t octets[6];
+  if (getentropy(octets, sizeof octets) != 0) {
+    static std::atomic<uint64_t> compteur{0};
+    uint64_t m = (compteur.fetch_add(1) + 1) * 0x9E3779B97F4A7C15u ^ uint64_t(getpid()) << 32 ^
+                 uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (uint8_t& o : octets) o = uint8_t(m >>= 8);
+  }
   std::string r(6, ' ');
-  for (char& c : r) c = Lettres[generateur() % (sizeof Lettres - 1)];
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = Lettres[octets[i] % (sizeof Lettres - 1)];
   return r;
 }
 
@@ -59,11 +70,15 @@ int OuvreDossier(const std::string& chemin, std::string& nom, std::string& raiso
 }
 
 int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire, std::string& raison) {
-  const long plus = fpathconf(dossier, _PC_NAME_MAX);
-  const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
   constexpr std::size_t Ajout = 1 + 1 + 6 + 4;  // ".", ".XXXXXX", ".tmp"
-  std::size_t garde = std::min({nom.size(), PartGardee, place > Ajout ? place - Ajout : 0});
-  while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  // The folder's longest name is asked only of a folder that refuses the name: at most 44
+  // bytes fit every file system the machine writes to but the rarest.
+  bool limite = false;
+  std::size_t garde = std::min(nom.size(), PartGardee);
+  const auto coupe = [&] {
+    while (garde > 0 && garde < nom.size() && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  };
+  coupe();
   // O_EXCL with O_CREAT never opens what is already there, a symbolic link included, so a name
   // planted by someone else is left alone and another one drawn.
   for (int essai = 0; essai < 100; ++essai) {
@@ -77,6 +92,14 @@ int CreeProvisoire(int dossier, const std::string& nom, std::string& provisoire,
     if (fd >= 0) {
       provisoire = std::move(essaye);
       return fd;
+    }
+    if (errno == ENAMETOOLONG && !limite) {
+      limite = true;
+      const long plus = fpathconf(dossier, _PC_NAME_MAX);
+      const std::size_t place = plus > 0 ? std::size_t(plus) : 255;
+      garde = std::min(garde, place > Ajout ? place - Ajout : 0);
+      coupe();
+      continue;
     }
     if (errno != EEXIST) {
       raison = std::strerror(errno);

@@ -1,8 +1,11 @@
 // What the host's environment says to the front ends.
 #include "platform/frontaux/environnement.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
-#include <system_error>
+#include <string>
 
 namespace Pc {
 
@@ -20,9 +23,12 @@ bool EcranNomme() {
 }
 
 std::filesystem::path DossierProgramme() {
-  std::error_code e;
-  const auto programme = std::filesystem::read_symlink("/proc/self/exe", e);
-  return e ? std::filesystem::path() : programme.parent_path();
+  // One readlink: the library's read_symlink asks the link's size first, a second call into
+  // /proc.
+  char chemin[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin);
+  if (n <= 0 || std::size_t(n) >= sizeof chemin) return {};
+  return std::filesystem::path(std::string(chemin, std::size_t(n))).parent_path();
 }
 
 std::array<std::filesystem::path, 2> PlacesAnnexe(const char* nom) {

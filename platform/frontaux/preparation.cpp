@@ -59,20 +59,22 @@ struct Entrees {
 
   Entrees() {
     for (const Entree& e : entrees) {
-      if (!e.Dos) {
-        if (const auto f = Identite(e.Chemin)) Fichiers.push_back({*f, e.Chemin});
-        continue;
-      }
-      NomsDos.push_back(e.Chemin);
-      // Every name the DOS may find for it, whatever its case.
-      if (DIR* d = opendir(".")) {
-        while (const dirent* n = readdir(d))
-          if (EgauxSansCasse(n->d_name, e.Chemin))
-            if (const auto f = Identite(n->d_name)) Fichiers.push_back({*f, n->d_name});
-        closedir(d);
+      if (e.Dos) {
+        NomsDos.push_back(e.Chemin);
+      } else if (const auto f = Identite(e.Chemin)) {
+        Fichiers.push_back({*f, e.Chemin});
       }
     }
-    if (!NomsDos.empty()) Ici = Identite(".");
+    if (NomsDos.empty()) return;
+    // Every name the DOS may find for one of them, whatever its case: the folder read once.
+    if (DIR* d = opendir(".")) {
+      while (const dirent* n = readdir(d))
+        for (const std::string& nom : NomsDos)
+          if (EgauxSansCasse(n->d_name, nom))
+            if (const auto f = Identite(n->d_name)) Fichiers.push_back({*f, n->d_name});
+      closedir(d);
+    }
+    Ici = Identite(".");
   }
 
   // Why chemin must not be written (it is, or would be read as, a picture of the run), or empty.
@@ -230,15 +232,27 @@ bool Preparatifs::Prepare(const Reglages& r, std::string& erreur) {
   std::vector<fs::path> aFaire;
   if (!VerifieCaptures(r.Captures, aFaire, raison)) return refusCaptures(raison);
   // Only now is anything made on the disk.
+  bool fait = false;  // the captures folder itself made here
   for (const fs::path& p : aFaire) {
-    if (mkdir(p.c_str(), 0777) == 0) {
+    fait = mkdir(p.c_str(), 0777) == 0;
+    if (fait) {
       faits_.push_back(p.string());
     } else if (errno != EEXIST) {
       Defait();
       return refusCaptures(std::strerror(errno));
     }
   }
-  if (!VerifieCapturesFaites(r.Captures, protegees, raison)) {
+  // A folder just made holds nothing to check, and a file can be made in it when its owner may
+  // write and search it (a umask can take that away): asked of the system, where a folder that
+  // was there is tried with a file made and removed again (its permissions, ACLs, a read-only
+  // mount).
+  if (fait) {
+    if (access(r.Captures.c_str(), W_OK | X_OK) != 0) {
+      const std::string pourquoi = std::strerror(errno);
+      Defait();
+      return refusCaptures(pourquoi);
+    }
+  } else if (!VerifieCapturesFaites(r.Captures, protegees, raison)) {
     Defait();
     return refusCaptures(raison);
   }

@@ -32,11 +32,13 @@ constexpr int LargeurTexte = Colonnes * LargeurCellule, HauteurTexte = Lignes * 
 
 // Walks the text screen cell row by cell row: ecrit(x, y, dots, foreground, background) with the
 // nine dots of the row as bits (bit 8 the leftmost) and the two colour numbers.
+// The cells walked are those of rows premiere to derniere - 1 (all of them by default).
 template <typename Ecriture>
-void ParcourtTexte(bool curseurVisible, bool clignotementVisible, Ecriture ecrit) {
+void ParcourtTexte(bool curseurVisible, bool clignotementVisible, Ecriture ecrit, int premiere = 0,
+                   int derniere = Lignes) {
   const uint8_t* texte = Video::MemoireTexte();
   const unsigned curseur = Vga::PositionCurseur();
-  for (int cellule = 0; cellule < Colonnes * Lignes; ++cellule) {
+  for (int cellule = premiere * Colonnes; cellule < derniere * Colonnes; ++cellule) {
     const uint8_t code = texte[2 * cellule];
     const uint8_t attribut = texte[2 * cellule + 1];
     const int avant = attribut & 0x0F;
@@ -130,14 +132,11 @@ void DessineTexte(Image& image, bool curseurVisible, bool clignotementVisible) {
 
 }  // namespace
 
-void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible) {
-  image.Largeur = LargeurTexte;
-  image.Hauteur = HauteurTexte;
-  image.Indexee = true;
-  image.Couleurs = 16;
-  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte);
-  std::memset(image.Palette, 0, sizeof image.Palette);
-  for (int i = 0; i < 16; ++i) std::memcpy(image.Palette[i], CouleursTexte[i], 3);
+namespace {
+
+// Cell rows premiere to derniere - 1 of the text screen as colour numbers, one byte a dot, into
+// pixels (720 a row, from the first of those rows).
+void DessineTexteIndexe(uint8_t* pixels, int premiere, int derniere, bool curseurVisible, bool clignotementVisible) {
   // Three dots of a cell row as colour numbers, for every colour pair and every pattern of the
   // three (bit 2 the leftmost), four bytes apiece so that a row is three word copies.
   static const auto motifs = [] {
@@ -147,14 +146,34 @@ void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisib
         for (int c = 0; c < 3; ++c) m[paire][motif][c] = uint8_t((motif >> (2 - c)) & 1 ? paire & 15 : paire >> 4);
     return m;
   }();
-  uint8_t* pixels = image.Pixels.data();
-  ParcourtTexte(curseurVisible, clignotementVisible, [pixels](int x, int y, unsigned points, int avant, int fond) {
-    uint8_t* p = pixels + size_t(y) * LargeurTexte + size_t(x);
-    const auto& paire = motifs[fond * 16 + avant];
-    std::memcpy(p, paire[points >> 6].data(), 3);
-    std::memcpy(p + 3, paire[(points >> 3) & 7].data(), 3);
-    std::memcpy(p + 6, paire[points & 7].data(), 3);
-  });
+  const int y0 = premiere * HauteurCellule;
+  ParcourtTexte(
+      curseurVisible, clignotementVisible,
+      [pixels, y0](int x, int y, unsigned points, int avant, int fond) {
+        uint8_t* p = pixels + size_t(y - y0) * LargeurTexte + size_t(x);
+        const auto& paire = motifs[fond * 16 + avant];
+        std::memcpy(p, paire[points >> 6].data(), 3);
+        std::memcpy(p + 3, paire[(points >> 3) & 7].data(), 3);
+        std::memcpy(p + 6, paire[points & 7].data(), 3);
+      },
+      premiere, derniere);
+}
+
+}  // namespace
+
+void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible) {
+  image.Largeur = LargeurTexte;
+  image.Hauteur = HauteurTexte;
+  image.Indexee = true;
+  image.Couleurs = 16;
+  image.Pixels.resize(size_t(LargeurTexte) * HauteurTexte);
+  std::memset(image.Palette, 0, sizeof image.Palette);
+  for (int i = 0; i < 16; ++i) std::memcpy(image.Palette[i], CouleursTexte[i], 3);
+  DessineTexteIndexe(image.Pixels.data(), 0, Lignes, curseurVisible, clignotementVisible);
+}
+
+void BandeTexteIndexee(int ligne, uint8_t* bande, bool curseurVisible, bool clignotementVisible) {
+  DessineTexteIndexe(bande, ligne, ligne + 1, curseurVisible, clignotementVisible);
 }
 
 Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible) {

@@ -46,6 +46,10 @@ void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, b
                     bool clignotementVisible);
 // The text screen as ImageEcran draws it, indexed: 720x400, the 16 text colours as its palette.
 void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible);
+// One cell row (0..24) of that picture: its 16 rows of 720 colour numbers into bande, so that a
+// capture encodes the screen a band at a time without the whole picture in memory.
+constexpr int LargeurBandeTexte = 720, HauteurBandeTexte = 16, BandesTexte = 25;
+void BandeTexteIndexee(int ligne, uint8_t* bande, bool curseurVisible, bool clignotementVisible);
 // The text screen in 8-dot cells (the VGA's ninth dot column left out): 640x400, indexed with
 // the 16 text colours as its first palette entries.
 Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible);

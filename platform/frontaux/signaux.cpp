@@ -41,12 +41,19 @@ void Installe() {
   prise.sa_handler = Note;
   sigemptyset(&prise.sa_mask);
   prise.sa_flags = SA_RESTART | SA_RESETHAND;
+  // Ignored by whoever started the run (nohup, a background job): ignored still. Each handler
+  // is set and the one before read in one call, an ignored signal's put back at once, with the
+  // signals held meanwhile so that one arriving in between is never taken for the run's.
+  sigset_t tous, avant;
+  sigemptyset(&tous);
+  for (const Nomme& s : Pris) sigaddset(&tous, s.Numero);
+  sigprocmask(SIG_BLOCK, &tous, &avant);
   for (const Nomme& s : Pris) {
-    struct sigaction avant {};
-    // Ignored by whoever started the run (nohup, a background job): ignored still.
-    if (sigaction(s.Numero, nullptr, &avant) == 0 && avant.sa_handler == SIG_IGN) continue;
-    sigaction(s.Numero, &prise, nullptr);
+    struct sigaction precedente {};
+    if (sigaction(s.Numero, &prise, &precedente) == 0 && precedente.sa_handler == SIG_IGN)
+      sigaction(s.Numero, &precedente, nullptr);
   }
+  sigprocmask(SIG_SETMASK, &avant, nullptr);
 }
 
 void Verifie() {

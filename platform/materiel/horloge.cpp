@@ -28,8 +28,8 @@ constexpr int64_t Hertz = 1193182, MicrosParTick = 65536ll * 1000000;
 std::optional<Stable::time_point> hoteTenu;
 Stable::time_point MaintenantHote() { return hoteTenu ? *hoteTenu : Stable::now(); }
 
-uint64_t HeureLocale() {
-  const auto maintenant = std::chrono::system_clock::now();
+// The local time of day a reading of the system clock stood at, from midnight.
+uint64_t HeureLocale(std::chrono::system_clock::time_point maintenant) {
   const std::time_t t = std::chrono::system_clock::to_time_t(maintenant);
   std::tm local{};
   localtime_r(&t, &local);
@@ -38,6 +38,23 @@ uint64_t HeureLocale() {
   return (uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec)) * 1000000ull +
          uint64_t(micros);
 }
+
+// The time of day a clock starts from: the host's at power-on, read then but turned into local
+// time only when first asked (the time zone is a file to read and parse, and a run that ends
+// at its first missing picture never reads its clock), or a time given.
+class Depart {
+ public:
+  Depart() : releve_(std::chrono::system_clock::now()) {}
+  explicit Depart(uint64_t depuisMinuit) : depuisMinuit_(depuisMinuit) {}
+  uint64_t DepuisMinuit() const {
+    if (!depuisMinuit_) depuisMinuit_ = HeureLocale(releve_);
+    return *depuisMinuit_;
+  }
+
+ private:
+  std::chrono::system_clock::time_point releve_{};
+  mutable std::optional<uint64_t> depuisMinuit_;
+};
 
 // The tick a time of day falls in.
 uint32_t TickDe(uint64_t depuisMinuit) {
@@ -64,18 +81,21 @@ class Mecanisme {
   virtual void CaleHoteSurMachine() = 0;
   virtual void OublieArret(uint64_t microsecondes) = 0;
   virtual void NoteCession() {}
+  // The clock's time when it was made.
+  virtual uint64_t AuDepart() const = 0;
 };
 
 // Host speed: the host's clock, plus what instant waits (and the tests) added.
 class HorlogeHote final : public Mecanisme {
  public:
-  HorlogeHote(const Commun& c, uint64_t depuisMinuit) : c_(c), depuisMinuit_(depuisMinuit), donne_(depuisMinuit) {}
+  HorlogeHote(const Commun& c, Depart depart) : c_(c), depart_(depart) {}
 
   uint64_t Maintenant() const override {
     const uint64_t t = Brut();
-    donne_ = std::max(donne_, t);
+    donne_ = std::max(Donne(), t);
     return t;
   }
+  uint64_t AuDepart() const override { return depart_.DepuisMinuit(); }
   uint32_t Ticks() const override {
     // The BIOS restarts the count at 1800B0h, at midnight.
     return TickDe(Maintenant());
@@ -114,8 +134,8 @@ class HorlogeHote final : public Mecanisme {
   void CaleHoteSurMachine() override {}
   void OublieArret(uint64_t microsecondes) override {
     // Never further back than the latest time the clock has given.
-    const uint64_t t = Brut();
-    const uint64_t recul = std::min<uint64_t>(microsecondes, t > donne_ ? t - donne_ : 0);
+    const uint64_t t = Brut(), donne = Donne();
+    const uint64_t recul = std::min<uint64_t>(microsecondes, t > donne ? t - donne : 0);
     allumage_ += std::chrono::microseconds(recul);
   }
   void NoteCession() override { cede_ = true; }
@@ -134,13 +154,15 @@ class HorlogeHote final : public Mecanisme {
 
   uint64_t Brut() const {
     const auto ecoule = std::chrono::duration_cast<std::chrono::microseconds>(MaintenantHote() - allumage_);
-    return uint64_t(int64_t(depuisMinuit_) + ecoule.count() + decalage_);
+    return uint64_t(int64_t(depart_.DepuisMinuit()) + ecoule.count() + decalage_);
   }
+  // The latest time the clock gave, or the one it started from.
+  uint64_t Donne() const { return donne_ ? *donne_ : depart_.DepuisMinuit(); }
 
   Commun c_;
-  uint64_t depuisMinuit_;
+  Depart depart_;
   Stable::time_point allumage_ = MaintenantHote();
-  mutable uint64_t donne_;  // the latest time the clock gave (switched to: the other clock's)
+  mutable std::optional<uint64_t> donne_;
   int64_t decalage_ = 0;
   // What the last read of port 3DAh saw: 0 nothing yet, 1 outside the retrace, 2 inside.
   int derniereSonde_ = 0;
@@ -162,7 +184,9 @@ class HorlogeCadencee final : public Mecanisme {
     ecoule_ = auDebutDuTick ? 0 : (int64_t(depuisMinuit % MicrosParJour) - int64_t(origine_)) * 1000;
     allumage_ = MaintenantHote() - std::chrono::nanoseconds(ecoule_);
     PlaceRetrace();
+    auDepart_ = Maintenant();
   }
+  uint64_t AuDepart() const override { return auDepart_; }
 
   uint64_t Maintenant() const override { return uint64_t(int64_t(origine_) + DivisionEntiere(Ecoule(), 1000)); }
   uint32_t Ticks() const override {
@@ -252,11 +276,12 @@ class HorlogeCadencee final : public Mecanisme {
   int64_t prochaineRetrace_ = 0;
   int64_t finAttente_ = -1;  // inside a real wait: where it ends
   Stable::time_point allumage_;
+  uint64_t auDepart_ = 0;
 };
 
-std::unique_ptr<Mecanisme> Mecanisme_(const Commun& c, bool cadencee, uint64_t depuisMinuit, bool allumage) {
-  if (cadencee) return std::make_unique<HorlogeCadencee>(c, depuisMinuit, allumage);
-  return std::make_unique<HorlogeHote>(c, depuisMinuit);
+std::unique_ptr<Mecanisme> Mecanisme_(const Commun& c, bool cadencee, Depart depart, bool allumage) {
+  if (cadencee) return std::make_unique<HorlogeCadencee>(c, depart.DepuisMinuit(), allumage);
+  return std::make_unique<HorlogeHote>(c, depart);
 }
 
 }  // namespace
@@ -266,25 +291,32 @@ struct Etat {
   bool cadencee;
   std::unique_ptr<Mecanisme> mecanisme;
   uint64_t derniereAttente = 0;
-  uint64_t allumage = 0;  // the machine's time at power-on: its frames count from there
+  // The machine's time at power-on, its frames counting from there: the first clock's start,
+  // taken from it before any other replaces it.
+  std::optional<uint64_t> allumage;
+
+  uint64_t Allumage() {
+    if (!allumage) allumage = mecanisme->AuDepart();
+    return *allumage;
+  }
 };
 
 Possede<Etat> Cree(bool attentesInstantanees, bool cadencee, Frontal& frontal) {
-  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0, 0});
-  e->mecanisme = Mecanisme_(e->commun, cadencee, HeureLocale(), true);
-  e->allumage = e->mecanisme->Maintenant();
+  Possede<Etat> e(new Etat{{attentesInstantanees, &frontal}, cadencee, nullptr, 0, std::nullopt});
+  e->mecanisme = Mecanisme_(e->commun, cadencee, Depart(), true);
   return e;
 }
 
 uint64_t TrameDepuisAllumage(uint64_t instant) {
-  const uint64_t allumage = Actuel().allumage;
+  const uint64_t allumage = Actuel().Allumage();
   return instant > allumage ? uint64_t(Trames::De(int64_t(instant - allumage))) : 0;
 }
 
 void Bascule(bool cadencee) {
   Etat& e = Actuel();
   e.cadencee = cadencee;
-  e.mecanisme = Mecanisme_(e.commun, cadencee, e.mecanisme->Maintenant(), false);
+  e.Allumage();
+  e.mecanisme = Mecanisme_(e.commun, cadencee, Depart(e.mecanisme->Maintenant()), false);
 }
 
 uint64_t Maintenant() { return Actuel().mecanisme->Maintenant(); }
@@ -310,7 +342,9 @@ void NoteCession() { Actuel().mecanisme->NoteCession(); }
 // carries a call of its own for this.
 void Decale(int64_t microsecondes) {
   Etat& e = Actuel();
-  e.mecanisme = Mecanisme_(e.commun, e.cadencee, uint64_t(int64_t(e.mecanisme->Maintenant()) + microsecondes), false);
+  e.Allumage();
+  e.mecanisme =
+      Mecanisme_(e.commun, e.cadencee, Depart(uint64_t(int64_t(e.mecanisme->Maintenant()) + microsecondes)), false);
 }
 // The host's clock held still by a test, and moved on by it alone.
 void TiensHote(bool tenu) { hoteTenu = tenu ? std::optional(Stable::now()) : std::nullopt; }
