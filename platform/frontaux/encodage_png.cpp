@@ -46,13 +46,13 @@ void FermeBloc(std::vector<uint8_t>& png, std::size_t debut) {
 #endif
 }
 
+#if FONDU_AVX2
 // Adler-32 (RFC 1950): s1 the sum of the bytes plus one, s2 the sum of the s1 after each byte,
 // both modulo 65521, taken modulo after at most 5552 bytes, which keeps every sum within 32
 // bits. The processor's features are the C library's (no probe of our own: each would trap to
 // the hypervisor on a virtual machine, as libdeflate's first call did).
 constexpr uint32_t Base = 65521, Nmax = 5552;
 
-#if FONDU_AVX2
 // 32 bytes a step: their sum (SAD against zero) into s1's lanes, their sum weighted 32 down to 1
 // (each byte counts once for every s2 step after it within the 32) into s2's, and the s1 that
 // stood before each step, counted 32 times, added to s2 at the end.

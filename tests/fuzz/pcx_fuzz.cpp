@@ -31,6 +31,8 @@ bool TropGrande(const uint8_t* data, std::size_t size, uint64_t hauteurEcran) {
 
 }  // namespace
 
+// libFuzzer calls it by this name; declared for -Wmissing-prototypes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The header's Reserved byte (offset 64), which the decoder never reads, picks the screen:
   // mode 13h as in the demo, or a 24-bit VESA mode whose writer reads three bytes a pixel. A

@@ -63,6 +63,8 @@ void ExigeUneLigne(const std::string& message, const std::map<std::string, std::
 // Input: items separated by NUL bytes, each a selector byte (which variable) and its value; a
 // variable given twice keeps its last value. The first byte's low bit says whether a window
 // could open, which changes what FONDU_ECRAN accepts.
+// libFuzzer calls it by this name; declared for -Wmissing-prototypes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
   const bool fenetrePossible = data[0] & 1;
