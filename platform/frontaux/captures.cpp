@@ -22,7 +22,6 @@
 #include "platform/frontaux/aparte.h"
 #include "platform/frontaux/numerotes.h"
 #include "platform/frontaux/encodage_png.h"
-#include "platform/materiel/dac.h"
 #include "platform/materiel/video.h"
 #include "platform/reglages.h"
 
@@ -80,22 +79,24 @@ void RetireAncien(const std::string& chemin) {
 // whole screen is made for either: that memory would be new pages to fault in at each run's
 // first capture), a direct colour mode drawn whole as RGB.
 bool EncodeEcran(bool texte, std::vector<uint8_t>& png) {
-  static uint8_t palette[256][3];
   const Video::Mode& mode = Video::ModeActuel();
   Png::Rangees source;
   if (texte) {
     static uint8_t bande[Rendu::HauteurBandeTexte][Rendu::LargeurBandeTexte];
-    for (int i = 0; i < 16; ++i) std::memcpy(palette[i], Rendu::CouleursTexte[i], 3);
     // The capture shows the screen as the program left it: no cursor, blinking text visible.
-    source = {Rendu::LargeurBandeTexte, Rendu::HauteurBandeTexte * Rendu::BandesTexte, true, palette, 16, [](int y) {
+    source = {Rendu::LargeurBandeTexte,
+              Rendu::HauteurBandeTexte * Rendu::BandesTexte,
+              true,
+              Rendu::CouleursTexte,
+              16,
+              [](int y) {
                 if (y % Rendu::HauteurBandeTexte == 0)
                   Rendu::BandeTexteIndexee(y / Rendu::HauteurBandeTexte, &bande[0][0], false, true);
                 return bande[y % Rendu::HauteurBandeTexte];
               }};
   } else if (mode.BitsParPixel == 8) {
-    const uint8_t* dac = Dac::Entrees();
-    for (int i = 0; i < 256; ++i)
-      for (int k = 0; k < 3; ++k) palette[i][k] = Dac::Elargit(dac[3 * i + k]);
+    static uint8_t palette[256][3];
+    Rendu::PaletteDac(palette);
     // A mode larger than the card's memory shows black where there is no memory behind it.
     static std::vector<uint8_t> noir;
     const auto largeur = std::size_t(mode.Largeur);

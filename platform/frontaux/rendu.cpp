@@ -172,6 +172,7 @@ void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisib
   DessineTexteIndexe(image.Pixels.data(), 0, Lignes, curseurVisible, clignotementVisible);
 }
 
+static_assert(LargeurBandeTexte == LargeurTexte && HauteurBandeTexte == HauteurCellule && BandesTexte == Lignes);
 void BandeTexteIndexee(int ligne, uint8_t* bande, bool curseurVisible, bool clignotementVisible) {
   DessineTexteIndexe(bande, ligne, ligne + 1, curseurVisible, clignotementVisible);
 }
@@ -191,6 +192,12 @@ Image ImageTexteHuitPoints(bool curseurVisible, bool clignotementVisible) {
   return image;
 }
 
+void PaletteDac(uint8_t (&palette)[256][3]) {
+  const uint8_t* dac = Dac::Entrees();
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 3; ++k) palette[i][k] = Dac::Elargit(dac[3 * i + k]);
+}
+
 namespace {
 
 void DessineGraphique(Image& image, const Video::Mode& mode) {
@@ -202,9 +209,7 @@ void DessineGraphique(Image& image, const Video::Mode& mode) {
     image.Indexee = true;
     image.Pixels.assign(pixels, 0);
     std::memcpy(image.Pixels.data(), Video::Memoire(), std::min<size_t>(pixels, Video::TailleMemoire()));
-    const uint8_t* dac = Dac::Entrees();
-    for (int i = 0; i < 256; ++i)
-      for (int k = 0; k < 3; ++k) image.Palette[i][k] = Dac::Elargit(dac[3 * i + k]);
+    PaletteDac(image.Palette);
     return;
   }
   image.Indexee = false;

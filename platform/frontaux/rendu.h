@@ -44,6 +44,8 @@ void ImageEcran(Image& image, bool curseurVisible, bool clignotementVisible);
 // into a buffer kept from call to call: what the window draws from.
 void ImageEcranMots(std::vector<uint32_t>& pixels, int& largeur, int& hauteur, bool curseurVisible,
                     bool clignotementVisible);
+// The DAC's 256 entries widened to 8-bit RGB: the palette of an 8-bit mode's indexed picture.
+void PaletteDac(uint8_t (&palette)[256][3]);
 // The text screen as ImageEcran draws it, indexed: 720x400, the 16 text colours as its palette.
 void ImageTexteIndexee(Image& image, bool curseurVisible, bool clignotementVisible);
 // One cell row (0..24) of that picture: its 16 rows of 720 colour numbers into bande, so that a

@@ -80,7 +80,7 @@ class Mecanisme {
   virtual void RejointHote() = 0;
   virtual void CaleHoteSurMachine() = 0;
   virtual void OublieArret(uint64_t microsecondes) = 0;
-  virtual void NoteCession() {}
+  virtual void NoteCession() = 0;
   // The clock's time when it was made.
   virtual uint64_t AuDepart() const = 0;
 };
@@ -246,6 +246,8 @@ class HorlogeCadencee final : public Mecanisme {
   // The machine's own time only moves with charges and waits: the host's time it is held to
   // moves on instead.
   void OublieArret(uint64_t microsecondes) override { allumage_ += std::chrono::microseconds(microsecondes); }
+  // Paced, the clock does not follow the host's while the front end holds the thread.
+  void NoteCession() override {}
 
  private:
   // The machine's time: inside a real wait, the host's as it passes, up to the wait's end.
