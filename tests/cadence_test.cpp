@@ -169,9 +169,11 @@ TEST(Cadence, ThePacedClockStartsAtAWholeTickAndMovesOnlyWithCharges) {
 
 // The retrace as a program polling port 3DAh sees it, at every pace: 1.1 ms at the start of
 // each of 70 frames a second. Paced, an edge is seen at the first read after it (a read costs
-// about a microsecond); at host speed a read that sees no change moves the clock to the edge,
-// and the host's own time between reads only adds to the length.
+// about a microsecond); at host speed a read that sees no change moves the clock to the edge.
+// The host's clock is held: on a busy host its time between a read and the test's look at the
+// clock would move either edge.
 TEST(Cadence, TheRetraceHasOneLengthAndPeriodAtEveryPace) {
+  const Pc::Horloge::HoteTenu hote;
   const struct {
     Vitesse Allure;
     int64_t Moins, Plus;  // how far below and above the exact figures a reading may fall, in us
