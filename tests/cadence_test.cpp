@@ -45,6 +45,7 @@ struct Acces {
 };
 
 TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
+  const Pc::Horloge::HoteTenu hote;  // at host speed, only what the machine itself adds
   Aide::DossierCourant dossier;
   std::ofstream("BLOC.DAT", std::ios::binary) << std::string(65536, 'x');
   std::vector<uint8_t> tampon(65536);
@@ -127,6 +128,7 @@ TEST(Cadence, EachKindOfAccessCostsItsPeriodTimeAndNothingAtHostSpeed) {
 // What a module reports of its own work costs a host-speed run nothing: two minutes of the 386's
 // clocks leave the clock where the host's own time puts it.
 TEST(Cadence, ReportedWorkIsNotChargedAtHostSpeed) {
+  const Pc::Horloge::HoteTenu hote;  // at host speed, only what the machine itself adds
   Aide::Allume(ReglagesA(Vitesse::Hote));
   const uint64_t avant = Pc::Horloge::Maintenant();
   Pc::Calcule({.Sur386 = 4000000000u, .Sur486 = 4000000000u});

@@ -85,6 +85,7 @@ TEST(Machine, DacIndexWrapsAndValuesKeepSixBits) {
 }
 
 TEST(Machine, RetracePollingReturnsAtARetraceStart) {
+  const Pc::Horloge::HoteTenu hote;  // the host's time after the read would move the phase
   Aide::Allume();
   while (Pc::LitPort(0x3DA) & 8) {
   }
